@@ -1,0 +1,77 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace Shell {
+namespace {
+Handler &handler()
+{
+    static Handler h;
+    return h;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+} // namespace
+
+void setHandler(Handler h)
+{
+    handler() = std::move(h);
+}
+
+bool openWebAddress(const QString &address, QString *error)
+{
+    const QString trimmed = address.trimmed();
+    const QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        setError(error, QStringLiteral("Not a web address: %1").arg(trimmed));
+        return false;
+    }
+    if (handler())
+        return handler()(QStringLiteral("web"), url.toString());
+    if (!QDesktopServices::openUrl(url)) {
+        setError(error, QStringLiteral("The desktop could not open %1").arg(url.toString()));
+        return false;
+    }
+    return true;
+}
+
+bool openFolder(const QString &folder, QString *error)
+{
+    if (handler())
+        return handler()(QStringLiteral("folder"), folder);
+    if (!QFileInfo(folder).isDir()) {
+        setError(error, QStringLiteral("Path not found"));
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        setError(error, QStringLiteral("The desktop could not open %1").arg(folder));
+        return false;
+    }
+    return true;
+}
+
+bool startProgram(const QString &program, QString *error)
+{
+    if (handler())
+        return handler()(QStringLiteral("program"), program);
+    if (!QFileInfo(program).isFile()) {
+        setError(error, QStringLiteral("File not found"));
+        return false;
+    }
+    if (!QProcess::startDetached(program, {})) {
+        setError(error, QStringLiteral("Could not start %1").arg(program));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Shell

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "forms/dialogs.h"
+
+#include <QList>
+#include <QStringList>
+
+// Captures reports and answers questions from a queue (No when empty).
+// Installs itself for its lifetime.
+class RecordingDialogs : public Dialogs {
+public:
+    RecordingDialogs() { Dialogs::setInstance(this); }
+    ~RecordingDialogs() override { Dialogs::setInstance(nullptr); }
+
+    void report(QWidget *, const QString &title, const QString &text, Icon) override
+    {
+        titles << title;
+        reports << text;
+    }
+    bool askYesNo(QWidget *, const QString &title, const QString &text) override
+    {
+        titles << title;
+        questions << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+
+    QStringList titles;
+    QStringList reports;
+    QStringList questions;
+    QList<bool> answers;
+};
