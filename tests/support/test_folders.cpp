@@ -11,6 +11,9 @@ TestFolders::TestFolders()
     m_hadAppDir = qEnvironmentVariableIsSet("TUNELOOM_APP_DIR");
     m_previousAppDir = qgetenv("TUNELOOM_APP_DIR");
     qputenv("TUNELOOM_APP_DIR", m_app.path().toUtf8());
+    m_hadHome = qEnvironmentVariableIsSet("HOME");
+    m_previousHome = qgetenv("HOME");
+    qputenv("HOME", m_home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QDir(Folders::userDataFolder()).removeRecursively();
 }
@@ -22,6 +25,10 @@ TestFolders::~TestFolders()
         qputenv("TUNELOOM_APP_DIR", m_previousAppDir);
     else
         qunsetenv("TUNELOOM_APP_DIR");
+    if (m_hadHome)
+        qputenv("HOME", m_previousHome);
+    else
+        qunsetenv("HOME");
 }
 
 QString TestFolders::appDir() const

@@ -5,8 +5,10 @@
 
 // Gives a test its own application folder and per-user folder: sets
 // TUNELOOM_APP_DIR to a fresh temporary folder and turns on Qt's test mode
-// for the standard locations (so the per-user folder is under
-// ~/.qttest and emptied here). Restores the environment when destroyed.
+// for the standard locations. HOME points at a fresh temporary folder too, so
+// the per-user folder (HOME/.qttest/...) and the default downloads folder
+// belong to this test alone, even while other tests run in parallel.
+// Restores the environment when destroyed.
 class TestFolders {
 public:
     TestFolders();
@@ -26,8 +28,11 @@ public:
 
 private:
     QTemporaryDir m_app;
+    QTemporaryDir m_home;
     QByteArray m_previousAppDir;
+    QByteArray m_previousHome;
     bool m_hadAppDir = false;
+    bool m_hadHome = false;
 };
 
 // Path of a file under tests/ in the source tree.
