@@ -1,4 +1,7 @@
+#include "forms/forms.h"
 #include "forms/register_forms.h"
+#include "main/art/art.h"
+#include "main/splshsrn.h"
 
 #include <QApplication>
 #include <clocale>
@@ -10,6 +13,17 @@ int main(int argc, char *argv[])
     // non-C numeric locale, so put LC_NUMERIC back.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tuneloom"));
+    Art::init();
+    QApplication::setWindowIcon(Art::icon(QStringLiteral("tuneloom")));
     registerAllForms();
-    return 0;
+
+    auto *splash = new SplshSrn;
+    Forms::instance().add(QStringLiteral("SplshSrn"), splash);
+    splash->show();
+    if (!splash->load()) {
+        // An installer was started: end at once, without the main window.
+        delete splash;
+        return 0;
+    }
+    return app.exec();
 }

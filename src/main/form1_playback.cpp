@@ -1,0 +1,125 @@
+// Playback controls of the main window and the player's notifications.
+#include "main/form1.h"
+
+#include "main/form1_widgets.h"
+#include "main/playback_state.h"
+#include "platform/app_error.h"
+#include "platform/folders.h"
+#include "platform/shell.h"
+#include "player/media_player.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLabel>
+#include <QTimer>
+
+QString Form1::idlePicture() const
+{
+    return Folders::appFile(QStringLiteral("scr.jpg"));
+}
+
+void Form1::stopPlayback()
+{
+    if (m_player)
+        m_player->stop();
+    connectcap->setText(QStringLiteral("Stopped.."));
+    connecticon->setPicture(QStringLiteral("connect5"));
+    if (m_player)
+        m_player->setURL(idlePicture());
+}
+
+void Form1::toggleFullScreen()
+{
+    const Qt::WindowStates state = windowState();
+    if (state & Qt::WindowMinimized)
+        return;
+    if (state & Qt::WindowMaximized) {
+        if (m_player)
+            m_player->setFullScreen(true);
+        return;
+    }
+    if (!(state & Qt::WindowFullScreen))
+        showMaximized();
+}
+
+void Form1::chooseVolume(int percent)
+{
+    if (m_player)
+        m_player->setVolume(percent);
+    for (int i = 0; i < int(m_audio.size()); ++i)
+        m_audio[size_t(i)]->setChecked((i + 1) * 10 == percent);
+    soundimage->setPicture(QStringLiteral("sound"));
+    if (m_player)
+        m_player->setMute(false);
+    Mutesound->setChecked(false);
+}
+
+void Form1::toggleMute()
+{
+    const bool muted = m_player && m_player->mute();
+    if (m_player)
+        m_player->setMute(!muted);
+    soundimage->setPicture(muted ? QStringLiteral("sound") : QStringLiteral("sounddisabled"));
+    Mutesound->setChecked(!muted);
+}
+
+void Form1::onStatusChange()
+{
+    if (!m_player)
+        return;
+    status->setText(m_player->status());
+
+    const Playback::StateView view = Playback::stateView(m_player->playState());
+    if (view.setsCaption)
+        connectcap->setText(view.caption);
+    if (view.animation == Playback::Animation::On)
+        Timer1->start();
+    else if (view.animation == Playback::Animation::Off)
+        Timer1->stop();
+    if (view.showsLocked)
+        connecticon->setPicture(QStringLiteral("locked"));
+
+    if (m_player->URL() == idlePicture())
+        connectcap->setText(QStringLiteral("Ready.."));
+
+    const QString name = m_player->currentMedia().name;
+    SName->setText(name == QLatin1String("scr") ? QStringLiteral("-|-") : name);
+
+    const NetworkInfo network = m_player->network();
+    connectbitrate->setText(Playback::bitRateText(network.bitRate));
+    connectquality->setText(Playback::qualityText(network.receptionQuality));
+}
+
+void Form1::onCurrentItemChange()
+{
+    connectcap->setText(QStringLiteral("Redirecting..."));
+}
+
+void Form1::animateConnect()
+{
+    connectcap->show();
+    m_discounter = Playback::nextAnimationFrame(m_discounter);
+    connecticon->setPicture(QStringLiteral("connect%1").arg(m_discounter));
+}
+
+void Form1::openWebsite()
+{
+    const QString site = connectwebsite->text();
+    if (site.isEmpty() || site == QLatin1String("-") || site == QLatin1String("N/A"))
+        return;
+    // Only web addresses go to the desktop's browser; nothing reaches a shell.
+    QString error;
+    if (!Shell::openWebAddress(site, &error)) {
+        if (error.isEmpty())
+            error = errorDescription(ErrorNumber::InvalidProcedureCall);
+        status->setText(statusErrorText(AppError{ErrorNumber::InvalidProcedureCall, error}));
+    }
+}
+
+void Form1::clockTick()
+{
+    const QString now = Playback::clockText(QDateTime::currentDateTime());
+    extrainfo->setText(now);
+    // A narrow window shortens the text; the tool tip keeps it whole.
+    extrainfo->setToolTip(now);
+}

@@ -1,0 +1,151 @@
+#include "main/opnurl.h"
+
+#include "forms/forms.h"
+#include "platform/app_error.h"
+#include "platform/folders.h"
+#include "player/media_player.h"
+#include "profile/cds_cini.h"
+#include "settings/settings_file.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr int kWidth = 592;
+constexpr int kHeight = 55;
+const char kFromControl[] = "fromcontrol";
+const QString kMain = QStringLiteral("Main");
+
+// The local media window's player; that window is reached only by its name.
+MediaPlayer *mediaWindowPlayer()
+{
+    QWidget *media = Forms::instance().loaded(QStringLiteral("Media"));
+    if (!media)
+        return nullptr;
+    if (auto *named = media->findChild<MediaPlayer *>(QStringLiteral("MedPlayer")))
+        return named;
+    return media->findChild<MediaPlayer *>();
+}
+} // namespace
+
+opnURL::opnURL(QWidget *owner)
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("opnURL"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Open Url"));
+    setFixedSize(kWidth, kHeight);
+    setProperty(kFromControl, QString());
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(12, 14, 489, 27);
+    Text1->setPlaceholderText(QStringLiteral("http://… or /path/to/media"));
+    Text1->setClearButtonEnabled(false);
+    Text1->setStyleSheet(
+        QStringLiteral("QLineEdit { background: #14181C; color: #E9EDF1; border: 1px solid #3A434C;"
+                       " border-radius: 4px; padding: 0 6px; selection-background-color: #35C6B0;"
+                       " selection-color: black; }"
+                       "QLineEdit:focus { border-color: #35C6B0; }"));
+    Text1->installEventFilter(this);
+
+    Command1 = new QPushButton(QStringLiteral("Connect"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(509, 13, 71, 29);
+    Command1->setCursor(Qt::PointingHandCursor);
+    Command1->setDefault(true);
+    Command1->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; color: black; border: 1px solid white;"
+                       " border-radius: 4px; font-weight: bold; }"
+                       "QPushButton:hover { border-color: #35C6B0; }"
+                       "QPushButton:pressed { background: #D6DCE1; }"));
+    connect(Command1, &QPushButton::clicked, this, &opnURL::connectAddress);
+    connect(Text1, &QLineEdit::returnPressed, this, &opnURL::connectAddress);
+
+    applyLanguage();
+}
+
+QString opnURL::fromcontrol() const
+{
+    return property(kFromControl).toString();
+}
+
+void opnURL::setFromcontrol(const QString &opener)
+{
+    setProperty(kFromControl, opener);
+}
+
+void opnURL::applyLanguage()
+{
+    const QString language = SettingsFile::language();
+    if (language.isEmpty())
+        return;
+    CDS_CIni table;
+    table.setFilename(Folders::appFile(QStringLiteral("Language.dll")));
+    QString text;
+    table.ReadValue(language, QStringLiteral("Connect"), text);
+    Command1->setText(text);
+}
+
+void opnURL::connectAddress()
+{
+    const QString address = Text1->text();
+    if (address.isEmpty())
+        return;
+
+    MediaPlayer *player = nullptr;
+    if (fromcontrol() == kMain) {
+        MainWindowAccess *main = Forms::instance().mainWindow();
+        if (!main)
+            return;
+        player = main->player();
+    } else {
+        if (!Forms::instance().loaded(QStringLiteral("Media")))
+            return;
+        player = mediaWindowPlayer();
+    }
+    if (!player) {
+        // The dialog stays open so the address is not lost.
+        if (MainWindowAccess *main = Forms::instance().mainWindow())
+            main->setStatusText(
+                statusErrorText(AppError::fromNumber(ErrorNumber::InvalidProcedureCall)));
+        return;
+    }
+    player->setURL(address);
+    hide();
+}
+
+void opnURL::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    QWidget *over = dynamic_cast<QWidget *>(Forms::instance().mainWindow());
+    if (!over || !over->isVisible())
+        over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QRect area = over && over->isVisible()
+                           ? over->frameGeometry()
+                           : (screen() ? screen()->availableGeometry() : QRect());
+    if (area.isValid())
+        move(area.center() - rect().center());
+    Text1->setFocus();
+}
+
+bool opnURL::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && event->type() == QEvent::MouseButtonDblClick) {
+        Text1->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
