@@ -1,5 +1,7 @@
 #include "player/media_player.h"
 
+#include "player/mpv_player.h"
+
 namespace {
 MediaPlayerFactory &factory()
 {
@@ -15,5 +17,8 @@ void setMediaPlayerFactory(MediaPlayerFactory f)
 
 MediaPlayer *createMediaPlayer(QWidget *parent)
 {
-    return factory() ? factory()(parent) : nullptr;
+    if (factory())
+        return factory()(parent);
+    // The engine-backed player with its video surface.
+    return new MpvPlayer(parent);
 }
