@@ -3,10 +3,10 @@
 #include "main/art/art.h"
 #include "version.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -25,9 +25,7 @@ QString aboutVersionText()
         .arg(tuneloom::kVersionRevision);
 }
 
-EAbout::EAbout(QWidget *owner)
-    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint)
+EAbout::EAbout(QWidget *owner) : QWidget(owner, WindowLook::dialogWindowFlags())
 {
     Art::init();
     setObjectName(QStringLiteral("EAbout"));
@@ -35,21 +33,11 @@ EAbout::EAbout(QWidget *owner)
     setWindowTitle(QStringLiteral("About %1").arg(QString::fromLatin1(tuneloom::kProgramName)));
     setWindowIcon(Art::icon(QStringLiteral("tuneloom")));
     setFixedSize(kWidth, kHeight);
+    WindowLook::applyBlackGround(this, QColor(0xE9, 0xED, 0xF1));
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, QColor(0xE9, 0xED, 0xF1));
-    setPalette(pal);
-    setAutoFillBackground(true);
-
-    statpictop = new PictureBox(this);
-    statpictop->setObjectName(QStringLiteral("statpictop"));
-    statpictop->setGeometry(0, 0, kWidth, kBarHeight);
-    Statpic = new PictureBox(this);
-    Statpic->setObjectName(QStringLiteral("Statpic"));
-    Statpic->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
-    paintTopBar(statpictop);
-    paintBottomBar(Statpic);
+    const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
+    statpictop = bars.top;
+    Statpic = bars.bottom;
 
     const int top = kBarHeight + 16;
     Logo = new QLabel(this);
@@ -71,7 +59,7 @@ EAbout::EAbout(QWidget *owner)
     Label2 = new QLabel(aboutVersionText(), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     QPalette accent = Label2->palette();
-    accent.setColor(QPalette::WindowText, QColor(0x35, 0xC6, 0xB0));
+    accent.setColor(QPalette::WindowText, WindowLook::kAccent);
     Label2->setPalette(accent);
     Label2->setGeometry(kTextLeft, top + 40, textWidth, 20);
 
@@ -88,31 +76,12 @@ EAbout::EAbout(QWidget *owner)
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setCursor(Qt::PointingHandCursor);
     Command1->setDefault(true);
     Command1->setGeometry(kWidth - 18 - 84, kHeight - kBarHeight - 16 - 28, 84, 28);
-    Command1->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: black; border: 1px solid white;"
-                       " border-radius: 4px; font-weight: bold; }"
-                       "QPushButton:hover { border-color: #35C6B0; }"
-                       "QPushButton:pressed { background: #D6DCE1; }"));
+    WindowLook::applyWhiteButtonLook(Command1);
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     for (const QKeySequence &key :
          {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
-}
-
-void EAbout::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible()
-                           ? over->frameGeometry()
-                           : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
-    Command1->setFocus();
+    WindowLook::centreOnFirstShow(this, [this] { Command1->setFocus(); });
 }

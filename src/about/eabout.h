@@ -16,9 +16,6 @@ class EAbout : public QWidget {
 public:
     explicit EAbout(QWidget *owner = nullptr);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     PictureBox *statpictop = nullptr;
     PictureBox *Statpic = nullptr;
@@ -27,5 +24,4 @@ private:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QPushButton *Command1 = nullptr;
-    bool m_placed = false;
 };

@@ -7,6 +7,7 @@
 #include "player/media_player.h"
 #include "settings/captions.h"
 #include "settings/settings_file.h"
+#include "widgets/window_look.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -66,28 +67,14 @@ QLabel *valueLabel(const QString &name, const QString &text, QWidget *parent)
 }
 } // namespace
 
-ConnectionCheck::ConnectionCheck(QWidget *owner)
-    : QWidget(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+ConnectionCheck::ConnectionCheck(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     setObjectName(QStringLiteral("ConnectionCheck"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Connection Check"));
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::Button, QColor(0x26, 0x2C, 0x32));
-    pal.setColor(QPalette::ButtonText, Qt::white);
-    pal.setColor(QPalette::Highlight, QColor(0x35, 0xC6, 0xB0));
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont base = font();
-    base.setFamily(QStringLiteral("Arial"));
-    base.setPointSizeF(9);
-    setFont(base);
+    WindowLook::applyDarkLook(this);
+    // Without a window manager a new window would open in the screen's corner.
+    WindowLook::centreOnFirstShow(this);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 0);

@@ -1,10 +1,10 @@
 #include "favourites/addfavmsg.h"
 
 #include "favourites/favourites_file.h"
-#include "favourites/window_look.h"
 #include "forms/dialogs.h"
 #include "settings/captions.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,20 +25,18 @@ const QString kAlreadyPresent = QStringLiteral("Already Present In Your Favourit
 const QString kNoFavourites = QStringLiteral("No Favourites Found, Please Add Some Favourites");
 } // namespace
 
-Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, FavouritesLook::toolWindowFlags())
+Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     setObjectName(QStringLiteral("addfavmsg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(kWidth, kHeight);
-    FavouritesLook::applyDarkLook(this);
-
-    statpictop = new PictureBox(this);
-    statpictop->setObjectName(QStringLiteral("statpictop"));
-    statpictop->setGeometry(0, 0, kWidth, kBarHeight);
-    Statpic = new PictureBox(this);
-    Statpic->setObjectName(QStringLiteral("Statpic"));
-    Statpic->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    WindowLook::applyDarkLook(this);
+    const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
+    statpictop = bars.top;
+    Statpic = bars.bottom;
+    // Without a window manager a new window would open in the screen's corner.
+    WindowLook::centreOnFirstShow(this);
 
     auto *body = new QWidget(this);
     body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
@@ -104,7 +102,6 @@ Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, FavouritesLook::toolWindow
     connect(Timer1, &QTimer::timeout, this, &Addfavmsg::tick);
 
     resetTexts();
-    paintBars();
 }
 
 void Addfavmsg::applyLanguage()
@@ -123,12 +120,6 @@ void Addfavmsg::resetTexts()
     Command1->setText(QStringLiteral("Yes"));
     Command2->setText(QStringLiteral("Cancel"));
     applyLanguage();
-}
-
-void Addfavmsg::paintBars()
-{
-    paintBottomBar(Statpic);
-    paintTopBar(statpictop);
 }
 
 void Addfavmsg::askToAdd(const QString &name, const QString &section, const QString &listPath)

@@ -41,7 +41,6 @@ private:
     void resetTexts();
     void startCounting();
     void present();
-    void paintBars();
 
     PictureBox *statpictop = nullptr;
     PictureBox *Statpic = nullptr;

@@ -2,19 +2,18 @@
 
 #include "favourites/favourites_file.h"
 #include "favourites/name_label.h"
-#include "favourites/window_look.h"
 #include "forms/dialogs.h"
 #include "main/art/art.h"
 #include "platform/app_error.h"
 #include "player/media_player.h"
 #include "settings/captions.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -55,21 +54,19 @@ QLabel *buttonCaption(const QString &name, QWidget *parent)
 }
 } // namespace
 
-Favs::Favs(QWidget *owner) : QWidget(owner, FavouritesLook::toolWindowFlags())
+Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     setObjectName(QStringLiteral("Favs"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Favourites"));
     setFixedSize(kWidth, kHeight);
-    FavouritesLook::applyDarkLook(this);
+    WindowLook::applyDarkLook(this);
     m_delmessage = QStringLiteral("Would You Like To Remove This Item From Your Favourites.");
 
-    statpictop = new PictureBox(this);
-    statpictop->setObjectName(QStringLiteral("statpictop"));
-    statpictop->setGeometry(0, 0, kWidth, kBarHeight);
-    Statpic = new PictureBox(this);
-    Statpic->setObjectName(QStringLiteral("Statpic"));
-    Statpic->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
+    statpictop = bars.top;
+    Statpic = bars.bottom;
+    WindowLook::centreOnFirstShow(this);
     favstatus = new QLabel(kSelected, Statpic);
     favstatus->setObjectName(QStringLiteral("favstatus"));
     favstatus->setTextFormat(Qt::PlainText);
@@ -130,7 +127,6 @@ Favs::Favs(QWidget *owner) : QWidget(owner, FavouritesLook::toolWindowFlags())
     connect(Picture8, &QToolButton::clicked, this, &Favs::removeSelected);
 
     applyLanguage();
-    paintBars();
     takeMainWindowLook();
     fillSections();
 }
@@ -182,12 +178,6 @@ void Favs::applyLanguage()
     Picture11->setToolTip(QString());
     Picture8->setToolTip(QString());
     applyCaptions(this, QStringLiteral("Favs"));
-}
-
-void Favs::paintBars()
-{
-    paintBottomBar(Statpic);
-    paintTopBar(statpictop);
 }
 
 void Favs::takeMainWindowLook()
@@ -334,17 +324,4 @@ void Favs::removeSelected()
     m_channel.clear();
     favstatus->setText(kSelected);
     showSection();
-}
-
-void Favs::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred on the main window.
-    if (QWidget *main = mainWindowWidget(); main && main->isVisible()) {
-        const QRect frame = main->frameGeometry();
-        move(frame.center() - QPoint(width() / 2, height() / 2));
-    }
 }

@@ -39,9 +39,6 @@ public:
     // The names of the shown section (hidden list `List1`).
     QStringList list1() const { return List1; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildRows(QWidget *area);
     void takeMainWindowLook();
@@ -49,7 +46,6 @@ private:
     QString selectedSection() const;
     // Outlines the row that shows the selected name.
     void markSelectedRow();
-    void paintBars();
 
     PictureBox *statpictop = nullptr;
     PictureBox *Statpic = nullptr;
@@ -65,5 +61,4 @@ private:
     QStringList List1;
     QString m_channel;
     QString m_delmessage;
-    bool m_placed = false;
 };

@@ -5,6 +5,7 @@
 #include "main/form1_widgets.h"
 #include "player/media_player.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -113,10 +114,8 @@ void Form1::buildControls()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tuneloom"));
     setWindowIcon(QIcon(PictureButton::resourcePath(QStringLiteral("tuneloom"))));
-    setAutoFillBackground(true);
+    WindowLook::applyBlackGround(this);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Text, Qt::white);
     pal.setColor(QPalette::ToolTipBase, QColor(0x1a, 0x1a, 0x1a));

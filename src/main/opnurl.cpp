@@ -6,11 +6,11 @@
 #include "player/media_player.h"
 #include "profile/cds_cini.h"
 #include "settings/settings_file.h"
+#include "widgets/window_look.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 constexpr int kWidth = 592;
@@ -30,21 +30,14 @@ MediaPlayer *mediaWindowPlayer()
 }
 } // namespace
 
-opnURL::opnURL(QWidget *owner)
-    : QWidget(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+opnURL::opnURL(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     setObjectName(QStringLiteral("opnURL"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Open Url"));
     setFixedSize(kWidth, kHeight);
     setProperty(kFromControl, QString());
-
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    WindowLook::applyBlackGround(this);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -61,17 +54,13 @@ opnURL::opnURL(QWidget *owner)
     Command1 = new QPushButton(QStringLiteral("Connect"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(509, 13, 71, 29);
-    Command1->setCursor(Qt::PointingHandCursor);
     Command1->setDefault(true);
-    Command1->setStyleSheet(
-        QStringLiteral("QPushButton { background: white; color: black; border: 1px solid white;"
-                       " border-radius: 4px; font-weight: bold; }"
-                       "QPushButton:hover { border-color: #35C6B0; }"
-                       "QPushButton:pressed { background: #D6DCE1; }"));
+    WindowLook::applyWhiteButtonLook(Command1);
     connect(Command1, &QPushButton::clicked, this, &opnURL::connectAddress);
     connect(Text1, &QLineEdit::returnPressed, this, &opnURL::connectAddress);
 
     applyLanguage();
+    WindowLook::centreOnFirstShow(this, [this] { Text1->setFocus(); });
 }
 
 QString opnURL::fromcontrol() const
@@ -122,23 +111,6 @@ void opnURL::connectAddress()
     }
     player->setURL(address);
     hide();
-}
-
-void opnURL::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    QWidget *over = dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-    if (!over || !over->isVisible())
-        over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QRect area = over && over->isVisible()
-                           ? over->frameGeometry()
-                           : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
-    Text1->setFocus();
 }
 
 bool opnURL::eventFilter(QObject *watched, QEvent *event)

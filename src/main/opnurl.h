@@ -26,11 +26,9 @@ public:
     void connectAddress();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLineEdit *Text1 = nullptr;
     QPushButton *Command1 = nullptr;
-    bool m_placed = false;
 };

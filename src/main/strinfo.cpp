@@ -3,13 +3,13 @@
 #include "forms/forms.h"
 #include "player/media_player.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -60,35 +60,19 @@ QString kbpsText(qint64 bitsPerSecond)
     return decimalText(double(bitsPerSecond) / 1000.0) + QStringLiteral("kbps");
 }
 
-StrInfo::StrInfo(QWidget *owner)
-    : QWidget(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     setObjectName(QStringLiteral("StrInfo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setFixedSize(kWidth, kHeight);
+    WindowLook::applyDarkLook(this, 8);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::white);
-    pal.setColor(QPalette::Highlight, QColor(0x35, 0xC6, 0xB0));
-    pal.setColor(QPalette::HighlightedText, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont base = font();
-    base.setFamily(QStringLiteral("Arial"));
-    base.setPointSizeF(8);
-    setFont(base);
-
-    gradtop = new PictureBox(this);
-    gradtop->setObjectName(QStringLiteral("gradtop"));
-    gradtop->setGeometry(0, 0, kWidth, kBarHeight);
-    gradbottom = new PictureBox(this);
-    gradbottom->setObjectName(QStringLiteral("gradbottom"));
-    gradbottom->setGeometry(0, kHeight - kBarHeight, kWidth, kBarHeight);
+    const WindowLook::GradientBars bars = WindowLook::addGradientBars(
+        this, kBarHeight, QStringLiteral("gradtop"), QStringLiteral("gradbottom"));
+    gradtop = bars.top;
+    gradbottom = bars.bottom;
+    WindowLook::centreOnFirstShow(this, [this] { tick(); });
 
     auto *body = new QWidget(this);
     body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
@@ -198,8 +182,6 @@ StrInfo::StrInfo(QWidget *owner)
     column->addLayout(extra);
     column->addStretch(1);
 
-    paintBars();
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(600);
@@ -213,30 +195,6 @@ QLabel *StrInfo::addValue(const QString &name, const QString &text)
     label->setObjectName(name);
     label->setForegroundRole(QPalette::WindowText);
     return label;
-}
-
-void StrInfo::paintBars()
-{
-    paintTopBar(gradtop);
-    paintBottomBar(gradbottom);
-}
-
-void StrInfo::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Centred over the main window (the owner, else the screen).
-    QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
-    if (!over)
-        over = dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-    const QRect area = over && over->isVisible()
-                           ? over->frameGeometry()
-                           : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - rect().center());
-    tick();
 }
 
 void StrInfo::tick()

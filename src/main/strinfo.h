@@ -23,12 +23,8 @@ public:
     // connection code change. Never reports a failure.
     void tick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QLabel *addValue(const QString &name, const QString &text);
-    void paintBars();
 
     PictureBox *gradtop = nullptr;
     PictureBox *gradbottom = nullptr;
@@ -48,5 +44,4 @@ private:
     QLabel *pl = nullptr;
     QLabel *pr = nullptr;
     QTimer *Timer1 = nullptr;
-    bool m_placed = false;
 };

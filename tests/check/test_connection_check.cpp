@@ -4,6 +4,7 @@
 #include "support/loopback_http_server.h"
 #include "support/recording_dialogs.h"
 #include "support/test_folders.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,18 +18,6 @@ namespace {
 
 const QString kDataPath = QStringLiteral("/LiveV2/A.txt");
 const QString kMediaPath = QStringLiteral("/LiveV2/ConnectOK.jpg");
-
-template <typename T> T *child(QWidget *window, const QString &name)
-{
-    return window ? window->findChild<T *>(name) : nullptr;
-}
-
-QString textOf(QWidget *window, const QString &name)
-{
-    if (auto *label = child<QLabel>(window, name))
-        return label->text();
-    return QStringLiteral("<no such label>");
-}
 
 QStringList spiedTexts(const QSignalSpy &spy)
 {
@@ -60,6 +49,7 @@ private slots:
     void mediaFailureShowsThePicture();
     void playerErrorsBeforeACheckAreIgnored();
     void exitCloses();
+    void opensOverItsOwner();
     void closingWhileReceivingIsSafe();
     void captionsFollowTheLanguage();
 
@@ -123,11 +113,11 @@ void TestConnectionCheck::opensIdle()
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Connection Check"));
     QCOMPARE(player()->urls(), QStringList{m_folders->appFile("chkimg.jpg")});
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("Result"));
-    QCOMPARE(textOf(window, "CTMCode"), QStringLiteral("-"));
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("Result"));
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("-"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status:"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
+    QCOMPARE(labelText(window, "CTMCode"), QStringLiteral("-"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("Result"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("-"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status:"));
     QCOMPARE(child<QPushButton>(window, "Command1")->text(), QStringLiteral("Check Connectivity"));
     QCOMPARE(child<QPushButton>(window, "Command2")->text(), QStringLiteral("Exit"));
     QVERIFY(child<QLabel>(window, "Image1")->isHidden());
@@ -150,13 +140,13 @@ void TestConnectionCheck::passesWithTheServerReachable()
     child<QPushButton>(window, "Command1")->click();
     // The media line passes at once, with the player's status at that moment.
     QCOMPARE(player()->lastURL(), m_server->urlString(kMediaPath));
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("PASS!"));
-    QCOMPARE(textOf(window, "CTMCode"), QStringLiteral("Connecting..."));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTMCode"), QStringLiteral("Connecting..."));
     QCOMPARE(statuses.value(0).value(0).toString(), QStringLiteral("Status:Checking...."));
 
-    QTRY_COMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("PASS!"));
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("OK"));
+    QTRY_COMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("OK"));
     QVERIFY(spiedTexts(statuses).contains("Status:Please Wait..."));
     QVERIFY(spiedTexts(statuses).contains("Status:100.00% Complete :"));
     QCOMPARE(m_server->requestCount(kDataPath), 1);
@@ -167,7 +157,7 @@ void TestConnectionCheck::passesWithTheServerReachable()
     // What the transfer reports after the response changes nothing.
     QTest::qWait(0);
     QCoreApplication::processEvents();
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
     QVERIFY(!child<QTimer>(window, "Timer1")->isActive());
     QVERIFY(m_dialogs->reports.isEmpty());
 }
@@ -178,7 +168,7 @@ void TestConnectionCheck::showsProgressPerChunk()
     ConnectionCheck *window = open();
     QSignalSpy statuses(window, &ConnectionCheck::statusShown);
     window->check();
-    QTRY_COMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
+    QTRY_COMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
     const QStringList texts = spiedTexts(statuses);
     const qsizetype half = texts.indexOf("Status:50.00% Complete :");
     QVERIFY2(half > 0, qPrintable(texts.join(" | ")));
@@ -208,13 +198,13 @@ void TestConnectionCheck::dataFailures()
     m_server->addRoute(kDataPath, route);
     ConnectionCheck *window = open();
     window->check();
-    QTRY_COMPARE(textOf(window, "CTD"), QStringLiteral("FAILED!"));
-    QCOMPARE(textOf(window, "CTDCode"), code);
-    QVERIFY(textOf(window, "Cstatus") != QStringLiteral("Status: Data Connect PASS"));
+    QTRY_COMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTDCode"), code);
+    QVERIFY(labelText(window, "Cstatus") != QStringLiteral("Status: Data Connect PASS"));
     QVERIFY(!QFile::exists(m_folders->appFile("Test.bin")));
     // Nothing that arrives later turns it into a pass.
     QTest::qWait(50);
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
 }
 
 void TestConnectionCheck::missingLengthEndsInTimeOutLater()
@@ -222,17 +212,17 @@ void TestConnectionCheck::missingLengthEndsInTimeOutLater()
     m_server->addRoute(kDataPath, LoopbackRoute::body("abc").withoutContentLength());
     ConnectionCheck *window = open();
     window->check();
-    QTRY_COMPARE(textOf(window, "CTDCode"), QStringLiteral("Code:13"));
+    QTRY_COMPARE(labelText(window, "CTDCode"), QStringLiteral("Code:13"));
     // The countdown that the first state change started keeps running.
     auto *timer = child<QTimer>(window, "Timer1");
     QVERIFY(timer->isActive());
     while (window->secondsLeft() > 1)
         window->tick();
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("Code:13"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Code:13"));
     window->tick();
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("FAILED!"));
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("Time Out"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
     QVERIFY(!timer->isActive());
 }
 
@@ -242,18 +232,18 @@ void TestConnectionCheck::silentServerTimesOut()
     ConnectionCheck *window = open();
     window->check();
     waitForCountdown(window);
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status:Please Wait..."));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status:Please Wait..."));
     for (int i = 0; i < 29; ++i)
         window->tick();
     QCOMPARE(window->secondsLeft(), 1);
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("Result"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("Result"));
     window->tick();
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("FAILED!"));
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("Time Out"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
     QVERIFY(!child<QTimer>(window, "Timer1")->isActive());
     // The media line is not touched by the data test.
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
 }
 
 void TestConnectionCheck::secondCheckHasOnlyTheSecondsLeft()
@@ -264,17 +254,17 @@ void TestConnectionCheck::secondCheckHasOnlyTheSecondsLeft()
     auto *timer = child<QTimer>(window, "Timer1");
     timer->setInterval(5);
     window->check();
-    QTRY_COMPARE(textOf(window, "CTDCode"), QStringLiteral("Time Out"));
+    QTRY_COMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
     QCOMPARE(window->secondsLeft(), 0);
 
     // Nothing left: the next check times out on its first tick.
     timer->setInterval(60 * 60 * 1000);
     window->check();
-    QCOMPARE(textOf(window, "CTD"), QStringLiteral("Result"));
+    QCOMPARE(labelText(window, "CTD"), QStringLiteral("Result"));
     waitForCountdown(window);
     window->tick();
-    QCOMPARE(textOf(window, "CTDCode"), QStringLiteral("Time Out"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
 }
 
 void TestConnectionCheck::mediaFailureShowsThePicture()
@@ -290,25 +280,39 @@ void TestConnectionCheck::mediaFailureShowsThePicture()
 
     player()->setLastError(QStringLiteral("Connection refused"));
     player()->raiseError();
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("FAILED!"));
-    QCOMPARE(textOf(window, "CTMCode"), QStringLiteral("Code:0"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status: Unable To Connect"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTMCode"), QStringLiteral("Code:0"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Unable To Connect"));
     QVERIFY(image->isVisible());
     QVERIFY(!image->pixmap().isNull());
 
     // A new check hides the picture again.
     window->check();
     QVERIFY(image->isHidden());
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
 }
 
 void TestConnectionCheck::playerErrorsBeforeACheckAreIgnored()
 {
     ConnectionCheck *window = open();
     player()->raiseError(); // the idle picture could not be shown
-    QCOMPARE(textOf(window, "CTM"), QStringLiteral("Result"));
-    QCOMPARE(textOf(window, "Cstatus"), QStringLiteral("Status:"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status:"));
     QVERIFY(child<QLabel>(window, "Image1")->isHidden());
+}
+
+void TestConnectionCheck::opensOverItsOwner()
+{
+    QWidget owner;
+    owner.setGeometry(70, 50, 640, 480);
+    owner.show();
+    m_window = qobject_cast<ConnectionCheck *>(
+        Forms::instance().show(QStringLiteral("ConnectionCheck"), &owner));
+    QVERIFY(m_window);
+    // Not left in the screen's corner where no window manager places it.
+    const QPoint offset = m_window->frameGeometry().center() - owner.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 6,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestConnectionCheck::exitCloses()
@@ -323,7 +327,7 @@ void TestConnectionCheck::exitCloses()
     ConnectionCheck *again = open();
     QVERIFY(again);
     QCOMPARE(again->secondsLeft(), 30);
-    QCOMPARE(textOf(again, "Cstatus"), QStringLiteral("Status:"));
+    QCOMPARE(labelText(again, "Cstatus"), QStringLiteral("Status:"));
 }
 
 void TestConnectionCheck::closingWhileReceivingIsSafe()

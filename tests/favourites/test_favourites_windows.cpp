@@ -1,12 +1,13 @@
-#include "fake_main_window.h"
 #include "favourites/addfavmsg.h"
 #include "favourites/favourites_actions.h"
 #include "favourites/favourites_file.h"
 #include "favourites/favs.h"
 #include "forms/register_forms.h"
 #include "platform/app_error.h"
+#include "support/fake_main_window.h"
 #include "support/recording_dialogs.h"
 #include "support/test_folders.h"
+#include "support/window_controls.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -49,29 +50,17 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-template <typename T> T *child(QWidget *window, const QString &name)
-{
-    return window ? window->findChild<T *>(name) : nullptr;
-}
-
 bool shownIn(QWidget *window, const QString &name)
 {
     QWidget *w = child<QWidget>(window, name);
     return w && w->isVisibleTo(window);
 }
 
-QString textOf(QWidget *window, const QString &name)
-{
-    if (auto *label = child<QLabel>(window, name))
-        return label->text();
-    return QStringLiteral("<no such label>");
-}
-
 QStringList rowTexts(QWidget *favs)
 {
     QStringList rows;
     for (int i = 0; i < Favs::kRows; ++i)
-        rows << textOf(favs, QStringLiteral("Chandisplay1(%1)").arg(i));
+        rows << labelText(favs, QStringLiteral("Chandisplay1(%1)").arg(i));
     return rows;
 }
 
@@ -96,6 +85,8 @@ private slots:
     void cancelClosesWithoutWriting();
     void alreadyPresentShowsNoButtonsAndKeepsTheFile();
     void noFavouritesFileShowsTheNotice();
+    void promptOpensOverTheMainWindow_data();
+    void promptOpensOverTheMainWindow();
     void rowsAndScrolling_data();
     void rowsAndScrolling();
     void allRemovedShowsListEmpty();
@@ -155,7 +146,6 @@ void TestFavouritesWindows::startProgram()
     registerAllForms();
     m_main = new FakeMainWindow;
     m_main->path = m_folders->appFile("TV.chn");
-    Forms::instance().add(QStringLiteral("Form1"), m_main);
     m_main->show();
 }
 
@@ -175,7 +165,8 @@ void TestFavouritesWindows::addThroughPrompt()
     QVERIFY(prompt());
     QVERIFY(shownIn(prompt(), "Command1"));
     child<QPushButton>(prompt(), "Command1")->click();
-    QCOMPARE(textOf(prompt(), "Label2"), QStringLiteral("Successfully Added To Your Favourites"));
+    QCOMPARE(labelText(prompt(), "Label2"),
+             QStringLiteral("Successfully Added To Your Favourites"));
     prompt()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -210,9 +201,9 @@ void TestFavouritesWindows::addingAsksThenWritesAndClosesAfterThreeSeconds()
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QCOMPARE(window->windowTitle(), QString());
-    QCOMPARE(textOf(window, "Label1"), QStringLiteral("Would You Like to Add"));
-    QCOMPARE(textOf(window, "Label2"), QStringLiteral("BBC One"));
-    QCOMPARE(textOf(window, "Label3"), QStringLiteral("To Your Favourites."));
+    QCOMPARE(labelText(window, "Label1"), QStringLiteral("Would You Like to Add"));
+    QCOMPARE(labelText(window, "Label2"), QStringLiteral("BBC One"));
+    QCOMPARE(labelText(window, "Label3"), QStringLiteral("To Your Favourites."));
     QCOMPARE(window->listName(), QStringLiteral("Web TV"));
     QCOMPARE(window->listFileName(), m_folders->appFile("TV.chn"));
     for (const char *name : {"Label1", "Label2", "Label3", "Command1", "Command2"})
@@ -226,8 +217,8 @@ void TestFavouritesWindows::addingAsksThenWritesAndClosesAfterThreeSeconds()
     child<QPushButton>(window, "Command1")->click();
     QCOMPARE(fileBytes(FavouritesFile::path()),
              "[Web TV]\r\nBBC One=" + m_folders->appFile("TV.chn").toUtf8() + "\r\n");
-    QCOMPARE(textOf(window, "Label1"), QStringLiteral("BBC One"));
-    QCOMPARE(textOf(window, "Label2"), QStringLiteral("Successfully Added To Your Favourites"));
+    QCOMPARE(labelText(window, "Label1"), QStringLiteral("BBC One"));
+    QCOMPARE(labelText(window, "Label2"), QStringLiteral("Successfully Added To Your Favourites"));
     QVERIFY(!shownIn(window, "Label3"));
     QVERIFY(!shownIn(window, "Command1"));
     QVERIFY(!shownIn(window, "Command2"));
@@ -263,8 +254,8 @@ void TestFavouritesWindows::alreadyPresentShowsNoButtonsAndKeepsTheFile()
     Addfavmsg *window = prompt();
     QVERIFY(window);
     QVERIFY(!shownIn(window, "Label1"));
-    QCOMPARE(textOf(window, "Label2"), QStringLiteral("BBC One"));
-    QCOMPARE(textOf(window, "Label3"), QStringLiteral("Already Present In Your Favourites"));
+    QCOMPARE(labelText(window, "Label2"), QStringLiteral("BBC One"));
+    QCOMPARE(labelText(window, "Label3"), QStringLiteral("Already Present In Your Favourites"));
     QVERIFY(!shownIn(window, "Command1"));
     QVERIFY(!shownIn(window, "Command2"));
     QVERIFY(child<QTimer>(window, "Timer1")->isActive());
@@ -281,7 +272,7 @@ void TestFavouritesWindows::noFavouritesFileShowsTheNotice()
     QVERIFY(!favs());
     Addfavmsg *window = prompt();
     QVERIFY(window);
-    QCOMPARE(textOf(window, "Label3"),
+    QCOMPARE(labelText(window, "Label3"),
              QStringLiteral("No Favourites Found, Please Add Some Favourites"));
     QVERIFY(shownIn(window, "Label3"));
     for (const char *name : {"Label1", "Label2", "Command1", "Command2"})
@@ -292,6 +283,32 @@ void TestFavouritesWindows::noFavouritesFileShowsTheNotice()
         window->tick();
     QTRY_VERIFY(!prompt());
     QVERIFY(!QFile::exists(FavouritesFile::path()));
+}
+
+void TestFavouritesWindows::promptOpensOverTheMainWindow_data()
+{
+    QTest::addColumn<bool>("withFavourites");
+    QTest::newRow("asking") << true;
+    QTest::newRow("no favourites notice") << false;
+}
+
+void TestFavouritesWindows::promptOpensOverTheMainWindow()
+{
+    QFETCH(bool, withFavourites);
+    m_main->setGeometry(60, 40, 640, 480);
+    if (withFavourites) {
+        select(QStringLiteral("BBC One"));
+        offerFavourite(m_main);
+    } else {
+        showFavourites(m_main);
+    }
+    Addfavmsg *window = prompt();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    // Not left in the screen's corner where no window manager places it.
+    const QPoint offset = window->frameGeometry().center() - m_main->frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 6,
+             qPrintable(QStringLiteral("off by %1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestFavouritesWindows::rowsAndScrolling_data()
@@ -337,7 +354,7 @@ void TestFavouritesWindows::allRemovedShowsListEmpty()
     QVERIFY(FavouritesFile::remove("Web TV", "BBC One"));
     Favs *window = openFavs();
     QVERIFY(window);
-    QCOMPARE(textOf(window, "favstatus"), QStringLiteral("Selected:List Empty"));
+    QCOMPARE(labelText(window, "favstatus"), QStringLiteral("Selected:List Empty"));
     QCOMPARE(rowTexts(window), QStringList(Favs::kRows, QString()));
     QVERIFY(m_dialogs->reports.isEmpty());
 }
@@ -394,7 +411,7 @@ void TestFavouritesWindows::connectPlaysTheFirstOccurrence()
         QTest::mouseDClick(row, Qt::LeftButton);
     } else {
         clickRow(0);
-        QCOMPARE(textOf(window, "favstatus"), "Selected:" + name);
+        QCOMPARE(labelText(window, "favstatus"), "Selected:" + name);
         QCOMPARE(window->channel(), name);
         child<QToolButton>(window, "Picture11")->click();
     }
@@ -408,13 +425,13 @@ void TestFavouritesWindows::connectNeedsASelection()
     QVERIFY(FavouritesFile::write("Web TV", "BBC One", m_main->path));
     Favs *window = openFavs();
     child<QToolButton>(window, "Picture11")->click();
-    QCOMPARE(textOf(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
+    QCOMPARE(labelText(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
     child<QToolButton>(window, "Picture8")->click();
-    QCOMPARE(textOf(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
+    QCOMPARE(labelText(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
     // An empty row selects an empty name, which connects nothing either.
     clickRow(3);
     child<QToolButton>(window, "Picture11")->click();
-    QCOMPARE(textOf(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
+    QCOMPARE(labelText(window, "favstatus"), QStringLiteral("Selected:No Item Selected"));
     QVERIFY(m_main->fakePlayer->urls().isEmpty());
     QVERIFY(m_dialogs->questions.isEmpty());
 }
@@ -456,7 +473,7 @@ void TestFavouritesWindows::removeAsksAndWritesAnEmptyValue()
     clickRow(0);
     m_dialogs->answers = {true};
     child<QToolButton>(window, "Picture8")->click();
-    QCOMPARE(textOf(window, "favstatus"), QStringLiteral("Selected:List Empty"));
+    QCOMPARE(labelText(window, "favstatus"), QStringLiteral("Selected:List Empty"));
     QCOMPARE(fileBytes(FavouritesFile::path()), QByteArray("[Web TV]\r\nBBC One=\r\nNews 24=\r\n"));
 }
 
@@ -520,7 +537,7 @@ void TestFavouritesWindows::awkwardNamesSurviveTwoProgramStarts()
     m_main->list = QStringLiteral("Web TV");
     select("Kiss=FM");
     offerFavourite(m_main);
-    QCOMPARE(textOf(prompt(), "Label3"), QStringLiteral("Already Present In Your Favourites"));
+    QCOMPARE(labelText(prompt(), "Label3"), QStringLiteral("Already Present In Your Favourites"));
 }
 
 void TestFavouritesWindows::unstorableListPathIsRefused()
@@ -578,22 +595,22 @@ void TestFavouritesWindows::captionsFollowTheLanguage()
                                                     "Yes=Ja\r\n"
                                                     "Cancel=Abbrechen\r\n"));
     showFavourites(m_main);
-    QCOMPARE(textOf(prompt(), "Label3"), QStringLiteral("Keine Favoriten"));
+    QCOMPARE(labelText(prompt(), "Label3"), QStringLiteral("Keine Favoriten"));
 
     select("BBC One");
     offerFavourite(m_main);
-    QCOMPARE(textOf(prompt(), "Label1"), QStringLiteral("Hinzufügen"));
-    QCOMPARE(textOf(prompt(), "Label3"), QStringLiteral("zu den Favoriten?"));
+    QCOMPARE(labelText(prompt(), "Label1"), QStringLiteral("Hinzufügen"));
+    QCOMPARE(labelText(prompt(), "Label3"), QStringLiteral("zu den Favoriten?"));
     QCOMPARE(child<QPushButton>(prompt(), "Command1")->text(), QStringLiteral("Ja"));
     QCOMPARE(child<QPushButton>(prompt(), "Command2")->text(), QStringLiteral("Abbrechen"));
     child<QPushButton>(prompt(), "Command1")->click();
-    QCOMPARE(textOf(prompt(), "Label2"), QStringLiteral("Hinzugefügt"));
+    QCOMPARE(labelText(prompt(), "Label2"), QStringLiteral("Hinzugefügt"));
     offerFavourite(m_main);
-    QCOMPARE(textOf(prompt(), "Label3"), QStringLiteral("Schon da"));
+    QCOMPARE(labelText(prompt(), "Label3"), QStringLiteral("Schon da"));
 
     Favs *window = openFavs();
-    QCOMPARE(textOf(window, "Label1"), QStringLiteral("Verbinden"));
-    QCOMPARE(textOf(window, "stoptxt"), QStringLiteral("Entfernen"));
+    QCOMPARE(labelText(window, "Label1"), QStringLiteral("Verbinden"));
+    QCOMPARE(labelText(window, "stoptxt"), QStringLiteral("Entfernen"));
     QCOMPARE(child<QWidget>(window, "Picture11")->toolTip(),
              QStringLiteral("Verbinden zu Auswahl Medien"));
     QCOMPARE(child<QWidget>(window, "Picture8")->toolTip(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/forms.h"
+#include "support/window_controls.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,18 +17,6 @@
 // Helpers shared by the cross-window tests: they drive the real windows by
 // the names of their controls, as a user would.
 namespace Integration {
-
-template <typename T = QWidget> T *child(QWidget *window, const QString &name)
-{
-    return window ? window->findChild<T *>(name) : nullptr;
-}
-
-inline QString labelText(QWidget *window, const QString &name)
-{
-    if (auto *label = child<QLabel>(window, name))
-        return label->text();
-    return QStringLiteral("<no label %1>").arg(name);
-}
 
 // The main window's channel row showing `text`, or nullptr.
 inline QLabel *channelRow(QWidget *form1, const QString &text)

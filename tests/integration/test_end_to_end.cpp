@@ -9,10 +9,10 @@
 #include "player/media_player.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_dialogs.h"
+#include "support/run_ffmpeg.h"
 #include "support/test_folders.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,20 +27,6 @@ constexpr int kWait = 20000;
 const QString kTitle = QStringLiteral("Loopback Test Card");
 const QString kChannel = QStringLiteral("Loopback TV");
 const QString kSite = QStringLiteral("http://loopback.example");
-
-bool runFfmpeg(const QStringList &args)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
-                     args);
-    if (!ffmpeg.waitForFinished(60000)) {
-        ffmpeg.kill();
-        ffmpeg.waitForFinished();
-        return false;
-    }
-    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // media made by ffmpeg for the test, from files and from a loopback server.
 #include "player/mpv_player.h"
 #include "support/loopback_http_server.h"
+#include "support/run_ffmpeg.h"
 #include "support/test_folders.h"
 
 #include <QtTest>
@@ -10,24 +11,6 @@
 #include <memory>
 
 namespace {
-
-bool runFfmpeg(const QStringList &args)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
-                     args);
-    if (!ffmpeg.waitForFinished(120000)) {
-        ffmpeg.kill();
-        ffmpeg.waitForFinished();
-        return false;
-    }
-    if (ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
-        qWarning() << ffmpeg.readAllStandardError();
-        return false;
-    }
-    return true;
-}
 
 // Bytes no demuxer recognises.
 QByteArray garbage()

@@ -2,6 +2,7 @@
 // OpenGL widget, checked by reading the widget's pixels.
 #include "player/media_player.h"
 #include "player/mpv_player.h"
+#include "support/run_ffmpeg.h"
 #include "support/test_folders.h"
 
 #include <QOpenGLWidget>
@@ -11,20 +12,6 @@
 #include <memory>
 
 namespace {
-
-bool runFfmpeg(const QStringList &args)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")} +
-                     args);
-    if (!ffmpeg.waitForFinished(120000)) {
-        ffmpeg.kill();
-        ffmpeg.waitForFinished();
-        return false;
-    }
-    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
 
 // The colour in the middle of what the surface shows.
 QColor centreColour(QWidget *surface)

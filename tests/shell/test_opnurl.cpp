@@ -1,7 +1,7 @@
-#include "fake_main_window.h"
 #include "forms/forms.h"
 #include "forms/register_forms.h"
 #include "main/opnurl.h"
+#include "support/fake_main_window.h"
 #include "support/fake_media_player.h"
 #include "support/test_folders.h"
 

@@ -1,7 +1,7 @@
-#include "fake_main_window.h"
 #include "forms/forms.h"
 #include "forms/register_forms.h"
 #include "main/strinfo.h"
+#include "support/fake_main_window.h"
 #include "widgets/picture_box.h"
 
 #include <QLabel>

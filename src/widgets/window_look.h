@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class PictureBox;
+class QPushButton;
+
+// The look and placement the small windows beside the main window share:
+// black ground, light text, the program's teal for selections, gradient bars
+// along the top and bottom edges, and a place over the main window.
+namespace WindowLook {
+
+// The program's teal: selections, focus and hover borders.
+inline const QColor kAccent{0x35, 0xC6, 0xB0};
+
+// A tool window with a title and only a close button.
+Qt::WindowFlags toolWindowFlags();
+// The same for a dialog.
+Qt::WindowFlags dialogWindowFlags();
+
+// Black ground under text of the given colour, filled by the window itself.
+void applyBlackGround(QWidget *window, const QColor &text = Qt::white);
+// The black ground plus dark fields and buttons, the teal selection and
+// Arial at the given size, for windows with controls.
+void applyDarkLook(QWidget *window, qreal pointSize = 9);
+// The white, bold push button with the teal hover border.
+void applyWhiteButtonLook(QPushButton *button);
+
+// A gradient bar along the top edge and one along the bottom edge of a
+// fixed-size window, named and painted.
+struct GradientBars {
+    PictureBox *top = nullptr;
+    PictureBox *bottom = nullptr;
+};
+GradientBars addGradientBars(QWidget *window, int barHeight,
+                             const QString &topName = QStringLiteral("statpictop"),
+                             const QString &bottomName = QStringLiteral("Statpic"));
+
+// Moves the window so that it stands centred over its owner: the window it
+// was opened from, else the main window, when shown; else over the screen.
+// The window is kept on the screen's available area.
+void centreOverOwner(QWidget *window);
+// Centres the window over its owner as it is first shown, before it appears,
+// then runs `then` (focus, a first refresh). Later shows keep the place the
+// user moved it to.
+void centreOnFirstShow(QWidget *window, std::function<void()> then = {});
+
+} // namespace WindowLook
