@@ -50,8 +50,8 @@ bool TestFolders::addFixture(const QString &fixturePath, const QString &name)
 {
     const QString target = appFile(name);
     QFile::remove(target);
-    return QFile::copy(testsSourcePath(fixturePath), target)
-           && QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::copy(testsSourcePath(fixturePath), target) &&
+           QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 bool TestFolders::writeAppFile(const QString &name, const QByteArray &content)

@@ -41,18 +41,18 @@ QString errorDescription(int number)
 
 QString errorMessageText(const AppError &error)
 {
-    return QStringLiteral("Error ! ") + error.description + QStringLiteral(" : ")
-           + QString::number(error.number);
+    return QStringLiteral("Error ! ") + error.description + QStringLiteral(" : ") +
+           QString::number(error.number);
 }
 
 QString listMissingText(int number)
 {
-    return QStringLiteral("Error ! Possible Channel List / Media List Missing : ")
-           + QString::number(number);
+    return QStringLiteral("Error ! Possible Channel List / Media List Missing : ") +
+           QString::number(number);
 }
 
 QString statusErrorText(const AppError &error)
 {
-    return QStringLiteral("Status:") + error.description + QLatin1Char(':')
-           + QString::number(error.number);
+    return QStringLiteral("Status:") + error.description + QLatin1Char(':') +
+           QString::number(error.number);
 }

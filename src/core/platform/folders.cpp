@@ -21,8 +21,8 @@ QString appFile(const QString &name)
 
 QString userDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/Tuneloom");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Tuneloom");
 }
 
 QString userDataFile(const QString &name)

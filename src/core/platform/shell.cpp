@@ -30,8 +30,8 @@ bool openWebAddress(const QString &address, QString *error)
     const QString trimmed = address.trimmed();
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         setError(error, QStringLiteral("Not a web address: %1").arg(trimmed));
         return false;
     }

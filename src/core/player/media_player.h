@@ -31,18 +31,18 @@ inline constexpr int MediaOpen = 13;
 
 // currentMedia
 struct MediaInfo {
-    QString name;           // title, else the file name without extension
-    QString sourceURL;      // the address the media was read from
-    double duration = 0;    // seconds; 0 for a live stream
-    QString durationString; // "mm:ss"; "00:00" for a live stream
+    QString name;             // title, else the file name without extension
+    QString sourceURL;        // the address the media was read from
+    double duration = 0;      // seconds; 0 for a live stream
+    QString durationString;   // "mm:ss"; "00:00" for a live stream
     int imageSourceWidth = 0; // 0 for audio
     int imageSourceHeight = 0;
 };
 
 // network
 struct NetworkInfo {
-    qint64 bitRate = 0;   // bits per second
-    qint64 bandWidth = 0; // bits per second
+    qint64 bitRate = 0;       // bits per second
+    qint64 bandWidth = 0;     // bits per second
     int receptionQuality = 0; // percent
     double frameRate = 0;
     double encodedFrameRate = 0;

@@ -517,8 +517,8 @@ void MpvPlayer::publish()
     // them too, at most about once a second.
     const NetworkInfo figures = networkInfoOf(m_state);
     const qint64 kbps = figures.bitRate / 1000;
-    if (!changed && (kbps != m_lastKbps || figures.receptionQuality != m_lastQuality)
-        && (!m_figuresClock.isValid() || m_figuresClock.elapsed() >= 1000 || m_lastKbps == 0)) {
+    if (!changed && (kbps != m_lastKbps || figures.receptionQuality != m_lastQuality) &&
+        (!m_figuresClock.isValid() || m_figuresClock.elapsed() >= 1000 || m_lastKbps == 0)) {
         changed = true;
     }
     if (changed) {
