@@ -4,11 +4,11 @@
 //   build/bench/player/bench_player_start
 #include "player/mpv_player.h"
 #include "support/loopback_http_server.h"
+#include "support/run_ffmpeg.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -37,6 +37,20 @@ bool waitForState(MpvPlayer &player, int state)
     return player.playState() == state;
 }
 
+// Sets the address and records the time until playing as the iteration's.
+bool timeStart(benchmark::State &state, MpvPlayer &player, const QString &address)
+{
+    QElapsedTimer clock;
+    clock.start();
+    player.setURL(address);
+    if (!waitForState(player, PlayState::Playing)) {
+        state.SkipWithError("the player never started playing");
+        return false;
+    }
+    state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+    return true;
+}
+
 void startToPlaying(benchmark::State &state, bool overHttp)
 {
     MpvPlayer::Options options;
@@ -53,14 +67,8 @@ void startToPlaying(benchmark::State &state, bool overHttp)
     for (auto _ : state) {
         player.stop();
         waitForState(player, PlayState::Stopped);
-        QElapsedTimer clock;
-        clock.start();
-        player.setURL(address);
-        if (!waitForState(player, PlayState::Playing)) {
-            state.SkipWithError("the player never started playing");
+        if (!timeStart(state, player, address))
             return;
-        }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
 
@@ -73,24 +81,16 @@ void firstStartToPlaying(benchmark::State &state)
         MpvPlayer::Options options;
         options.videoSurface = false;
         MpvPlayer player(options, nullptr);
-        QElapsedTimer clock;
-        clock.start();
-        player.setURL(address);
-        if (!waitForState(player, PlayState::Playing)) {
-            state.SkipWithError("the player never started playing");
+        if (!timeStart(state, player, address))
             return;
-        }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
     }
 }
 
 bool makeMp3(const QString &path)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10",
-                  "-b:a", "128k", path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0;
+    return runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=10"), QStringLiteral("-b:a"),
+                      QStringLiteral("128k"), path});
 }
 
 } // namespace

@@ -89,6 +89,7 @@ private slots:
     void commentedStyleRenders();
     void localFile();
     void localFileMissing();
+    void localFileWindows1252();
     void remotePageWithPictures();
     void remotePageGetsNoLocalFiles();
     void remotePageFailure();
@@ -191,6 +192,18 @@ void TestHtmlView::localFileMissing()
     view.navigate(dir.filePath("none.html"));
     QCOMPARE(errors.size(), 2);
     QCOMPARE(view.toPlainText(), QString());
+}
+
+void TestHtmlView::localFileWindows1252()
+{
+    // Pages saved on Windows without a charset: not valid UTF-8, so the
+    // bytes 0x80-0x9F are the typographic marks of Windows-1252.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Old.html");
+    QVERIFY(writeFile(path, "<html><body><p>\x93quoted\x94 \x80 5 caf\xE9</p></body></html>"));
+    HtmlView view;
+    view.navigate(path);
+    QCOMPARE(view.toPlainText(), QString::fromUtf8("\u201Cquoted\u201D \u20AC 5 caf\u00E9"));
 }
 
 void TestHtmlView::remotePageWithPictures()

@@ -2,6 +2,7 @@
 
 #include "net/http_transfer.h"
 #include "platform/shell.h"
+#include "profile/profile_document.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,10 +48,7 @@ QString decodeHtml(const QByteArray &data, const QByteArray &contentType)
     const QString text = utf8.decode(data);
     if (!utf8.hasError())
         return text;
-    QStringDecoder cp1252("windows-1252");
-    if (cp1252.isValid())
-        return cp1252.decode(data);
-    return QString::fromLatin1(data);
+    return decodeWindows1252(data);
 }
 
 QString errorPage(const QString &address, const QString &error)

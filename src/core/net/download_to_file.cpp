@@ -65,8 +65,7 @@ bool DownloadToFile::start(const QString &url, const QString &targetPath)
     // Never fall back to writing the target in place: a failure would tear it.
     m_file->setDirectWriteFallback(false);
     if (!m_file->open(QIODevice::WriteOnly)) {
-        const QString error = QStringLiteral("Could not write %1: %2")
-                                  .arg(QDir::toNativeSeparators(targetPath), m_file->errorString());
+        const QString error = writeError();
         m_file.reset();
         const quint64 generation = m_generation;
         QTimer::singleShot(0, this, [this, generation, error] {
@@ -81,6 +80,12 @@ bool DownloadToFile::start(const QString &url, const QString &targetPath)
         return false;
     }
     return true;
+}
+
+QString DownloadToFile::writeError() const
+{
+    return QStringLiteral("Could not write %1: %2")
+        .arg(QDir::toNativeSeparators(m_target), m_file->errorString());
 }
 
 void DownloadToFile::cancel()
@@ -118,8 +123,7 @@ void DownloadToFile::drain()
         if (n <= 0)
             break;
         if (m_file->write(m_buffer.constData(), n) != n) {
-            m_error = QStringLiteral("Could not write %1: %2")
-                          .arg(QDir::toNativeSeparators(m_target), m_file->errorString());
+            m_error = writeError();
             m_transfer->cancel();
             return;
         }
@@ -175,8 +179,7 @@ void DownloadToFile::onTransferFinished(bool ok)
             QStringLiteral("The body ended after %1 of %2 bytes").arg(m_written).arg(expected));
     }
     if (!m_file->commit()) {
-        return finish(false, QStringLiteral("Could not write %1: %2")
-                                 .arg(QDir::toNativeSeparators(m_target), m_file->errorString()));
+        return finish(false, writeError());
     }
     finish(true, QString());
 }

@@ -68,6 +68,8 @@ private:
     void finish(bool ok, const QString &error);
     void reportProgress();
     void startWriteBack();
+    // "Could not write <target>: <reason>" for the save file's last failure.
+    QString writeError() const;
 
     HttpTransfer *m_transfer;
     std::unique_ptr<QSaveFile> m_file;

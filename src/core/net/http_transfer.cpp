@@ -16,7 +16,8 @@ namespace {
 // A well-formed http(s) address with a host and no blanks inside.
 bool isWebAddress(const QString &text, const QUrl &url)
 {
-    if (text.isEmpty() || text.contains(QRegularExpression(QStringLiteral("\\s"))))
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    if (text.isEmpty() || text.contains(blank))
         return false;
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() &&
@@ -124,12 +125,9 @@ bool HttpTransfer::begin(const QString &url, const QString &operation, bool sync
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     // Uncompressed, so the bytes counted are the bytes Content-Length announces.
     request.setRawHeader("Accept-Encoding", "identity");
-    request.setHeader(QNetworkRequest::UserAgentHeader,
-                      QStringLiteral("%1/%2.%3.%4")
-                          .arg(QLatin1String(tuneloom::kProgramName))
-                          .arg(tuneloom::kVersionMajor)
-                          .arg(tuneloom::kVersionMinor)
-                          .arg(tuneloom::kVersionRevision));
+    request.setHeader(QNetworkRequest::UserAgentHeader, QLatin1String(tuneloom::kProgramName) +
+                                                            QLatin1Char('/') +
+                                                            QLatin1String(tuneloom::kVersionText));
     m_running = true;
     m_reply = manager()->get(request);
     if (m_readBufferSize > 0)

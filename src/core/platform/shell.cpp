@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/app_error.h"
+
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -49,7 +51,7 @@ bool openFolder(const QString &folder, QString *error)
     if (handler())
         return handler()(QStringLiteral("folder"), folder);
     if (!QFileInfo(folder).isDir()) {
-        setError(error, QStringLiteral("Path not found"));
+        setError(error, errorDescription(ErrorNumber::PathNotFound));
         return false;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
@@ -64,7 +66,7 @@ bool startProgram(const QString &program, QString *error)
     if (handler())
         return handler()(QStringLiteral("program"), program);
     if (!QFileInfo(program).isFile()) {
-        setError(error, QStringLiteral("File not found"));
+        setError(error, errorDescription(ErrorNumber::FileNotFound));
         return false;
     }
     if (!QProcess::startDetached(program, {})) {

@@ -1,5 +1,7 @@
 #include "player/engine_state.h"
 
+#include "player/media_source.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -40,20 +42,12 @@ bool isBusy(EnginePhase phase)
            phase == EnginePhase::Loaded;
 }
 
-// "scheme://..." with a scheme of two letters or more (so "C:\..." is a path).
-QString schemeOf(const QString &address)
-{
-    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+)://"));
-    const QRegularExpressionMatch m = re.match(address.trimmed());
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
-}
-
 QString baseNameOf(const QString &address)
 {
     if (address.isEmpty())
         return QString();
     QString file;
-    if (!schemeOf(address).isEmpty()) {
+    if (!addressScheme(address).isEmpty()) {
         const QUrl url(address);
         file = url.fileName(QUrl::FullyDecoded);
         if (file.isEmpty())
@@ -265,7 +259,7 @@ QString sourceProtocolOf(const QString &address)
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
         return QString();
-    const QString scheme = schemeOf(trimmed);
+    const QString scheme = addressScheme(trimmed);
     return scheme.isEmpty() ? QStringLiteral("FILE") : scheme.toUpper();
 }
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-QString schemeOf(const QString &address)
-{
-    // Two letters at least, so a drive letter ("C:\...") is not a scheme.
-    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+)://"));
-    const QRegularExpressionMatch m = re.match(address);
-    return m.hasMatch() ? m.captured(1).toLower() : QString();
-}
-
 bool isNetworkScheme(const QString &scheme)
 {
     static const QStringList schemes = {
@@ -70,7 +62,7 @@ QString resolveEntry(const QString &href, const QUrl &base)
     const QString trimmed = href.trimmed();
     if (trimmed.isEmpty())
         return QString();
-    if (!schemeOf(trimmed).isEmpty())
+    if (!addressScheme(trimmed).isEmpty())
         return trimmed;
     QUrl resolved = base.isValid() ? base.resolved(QUrl(trimmed)) : QUrl(trimmed);
     if (resolved.isLocalFile())
@@ -138,13 +130,20 @@ QStringList lenientAsxEntries(const QByteArray &data, const QUrl &base)
 
 } // namespace
 
+QString addressScheme(const QString &address)
+{
+    static const QRegularExpression re(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+)://"));
+    const QRegularExpressionMatch m = re.match(address);
+    return m.hasMatch() ? m.captured(1).toLower() : QString();
+}
+
 MediaSource classifyMediaSource(const QString &address)
 {
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty())
         return invalid(QStringLiteral("No address"));
 
-    const QString scheme = schemeOf(trimmed);
+    const QString scheme = addressScheme(trimmed);
     if (scheme.isEmpty())
         return localSource(trimmed);
 

@@ -28,6 +28,10 @@ struct MediaSource {
 
 MediaSource classifyMediaSource(const QString &address);
 
+// The scheme of a "scheme://..." address in lower case; empty for a path.
+// A scheme has two letters at least, so a drive letter ("C:\...") is none.
+QString addressScheme(const QString &address);
+
 // The entries of an ASX playlist, in order: the first <ref href> of each
 // <entry> (element and attribute names in any case), relative ones resolved
 // against base; local files come back as paths. A document that is not

@@ -140,10 +140,7 @@ MpvPlayer::MpvPlayer(const Options &options, QWidget *surfaceParent, QObject *pa
 
 MpvPlayer::~MpvPlayer()
 {
-    if (QNetworkReply *reply = m_asxReply.data()) {
-        m_asxReply = nullptr;
-        reply->abort();
-    }
+    abortAsxFetch();
     // No wakeup may reach this object once it starts going away.
     if (m_mpv)
         mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);

@@ -91,6 +91,7 @@ private:
     void loadInEngine(const QStringList &entries, const QString &dvdDevice = QString());
     void fetchAsx(const QString &address);
     void onAsxFetched(QNetworkReply *reply);
+    void abortAsxFetch();
     void playAsx(const QByteArray &data, const QUrl &base, bool remote);
     void failNow(const QString &text, bool playlistWithoutMedia = false);
     void apply(EngineEvent::Kind kind);

@@ -14,6 +14,7 @@
 
 #include <mpv/client.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,10 +55,7 @@ void MpvPlayer::setURL(const QString &url)
 
 void MpvPlayer::startLoad()
 {
-    if (QNetworkReply *reply = m_asxReply.data()) {
-        m_asxReply = nullptr;
-        reply->abort();
-    }
+    abortAsxFetch();
     m_loadWaitsForSurface = false;
     m_openedWithoutSurface = false;
     ++m_loadCount;
@@ -171,12 +169,19 @@ void MpvPlayer::fetchAsx(const QString &address)
     m_asxReply = reply;
     connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received) {
         if (received > kMaxPlaylistBytes && reply == m_asxReply) {
-            m_asxReply = nullptr;
-            reply->abort();
+            abortAsxFetch();
             failNow(QStringLiteral("The playlist is too large"));
         }
     });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onAsxFetched(reply); });
+}
+
+void MpvPlayer::abortAsxFetch()
+{
+    // Cleared first: the aborted reply finishes at once and must find itself
+    // given up.
+    if (QNetworkReply *reply = std::exchange(m_asxReply, nullptr).data())
+        reply->abort();
 }
 
 void MpvPlayer::onAsxFetched(QNetworkReply *reply)
@@ -265,10 +270,7 @@ void MpvPlayer::stop()
 {
     if (m_state.phase == EnginePhase::Idle || m_state.phase == EnginePhase::Stopped)
         return;
-    if (QNetworkReply *reply = m_asxReply.data()) {
-        m_asxReply = nullptr;
-        reply->abort();
-    }
+    abortAsxFetch();
     m_loadWaitsForSurface = false;
     m_itemsAwaitingName.clear();
     m_mediaErrorEntry = -1;
@@ -282,10 +284,7 @@ void MpvPlayer::stop()
 
 void MpvPlayer::close()
 {
-    if (QNetworkReply *reply = m_asxReply.data()) {
-        m_asxReply = nullptr;
-        reply->abort();
-    }
+    abortAsxFetch();
     m_loadWaitsForSurface = false;
     m_itemsAwaitingName.clear();
     m_mediaErrorEntry = -1;

@@ -94,14 +94,34 @@ bool CDS_CIni::checkFilename()
     return fail(QStringLiteral("No filename specified"), 0);
 }
 
-bool CDS_CIni::ReadValue(const QString &section, const QString &key, QString &value)
+std::shared_ptr<const ProfileDocument> CDS_CIni::loadForRead()
 {
     if (!checkFilename())
-        return false;
+        return nullptr;
     int error = 0;
-    const auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
+    auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
     if (!doc)
-        return fail(error);
+        fail(error);
+    return doc;
+}
+
+std::shared_ptr<const ProfileDocument> CDS_CIni::loadForWrite()
+{
+    int error = 0;
+    auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
+    if (doc)
+        return doc;
+    if (error == ENOENT)
+        return ProfileDocument::parse(QString());
+    fail(error);
+    return nullptr;
+}
+
+bool CDS_CIni::ReadValue(const QString &section, const QString &key, QString &value)
+{
+    const auto doc = loadForRead();
+    if (!doc)
+        return false;
     const qsizetype s = doc->findSection(section);
     const qsizetype line = s < 0 ? -1 : doc->findKey(s, key);
     if (line < 0)
@@ -120,12 +140,9 @@ bool CDS_CIni::ReadValue(const QString &section, const QString &key, QString &va
 
 bool CDS_CIni::ReadSection(const QString &section, QStringList &keys, QStringList &values)
 {
-    if (!checkFilename())
-        return false;
-    int error = 0;
-    const auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
+    const auto doc = loadForRead();
     if (!doc)
-        return fail(error);
+        return false;
     const qsizetype s = doc->findSection(section);
     if (s < 0)
         return fail(0);
@@ -158,12 +175,9 @@ bool CDS_CIni::ReadSection(const QString &section, QStringList &keys, QStringLis
 
 bool CDS_CIni::Enum_SectionNames(QStringList &names)
 {
-    if (!checkFilename())
-        return false;
-    int error = 0;
-    const auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
+    const auto doc = loadForRead();
     if (!doc)
-        return fail(error);
+        return false;
     if (doc->sections().empty())
         return fail(0);
     QStringList found;
@@ -180,13 +194,9 @@ bool CDS_CIni::WriteValue(const QString &section, const QString &key, const QStr
         return false;
     if (!writableSection(section) || !writableKey(key) || hasLineBreak(value))
         return fail(EINVAL);
-    int error = 0;
-    auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
-    if (!doc) {
-        if (error != ENOENT)
-            return fail(error);
-        doc = ProfileDocument::parse(QString());
-    }
+    const auto doc = loadForWrite();
+    if (!doc)
+        return false;
 
     TextBuilder out(*doc);
     const qsizetype s = doc->findSection(section);
@@ -220,13 +230,9 @@ bool CDS_CIni::WriteSection(const QString &section, const QStringList &keys,
         writable = writableKey(keys[i]) && !hasLineBreak(values[i]);
     if (!writable)
         return fail(EINVAL);
-    int error = 0;
-    auto doc = ProfileCache::shared().load(m_filename, m_nativeFilename, error);
-    if (!doc) {
-        if (error != ENOENT)
-            return fail(error);
-        doc = ProfileDocument::parse(QString());
-    }
+    const auto doc = loadForWrite();
+    if (!doc)
+        return false;
 
     TextBuilder out(*doc);
     const qsizetype s = doc->findSection(section);

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class ProfileDocument;
+
 // Reads and writes profile (INI) files by section and key. Point it at a file
 // with setFilename(), then call the operations; one instance may serve several
 // files one after another. The file format is described in
@@ -46,6 +50,10 @@ private:
     bool fail(int error);
     bool fail(const QString &description, int error);
     bool checkFilename();
+    // The file's current content, or null after fail().
+    std::shared_ptr<const ProfileDocument> loadForRead();
+    // The same, but a missing file (not a missing folder) is an empty one.
+    std::shared_ptr<const ProfileDocument> loadForWrite();
     // Writes the whole new content of the file and records it in the cache.
     bool writeText(const QString &text);
 

@@ -10,11 +10,6 @@ bool isBlank(char16_t c)
     return QChar::isSpace(c);
 }
 
-QStringView trimmedView(QStringView text)
-{
-    return text.trimmed();
-}
-
 } // namespace
 
 std::shared_ptr<ProfileDocument> ProfileDocument::parse(QString text)
@@ -58,7 +53,7 @@ std::shared_ptr<ProfileDocument> ProfileDocument::parse(QString text)
             if (!doc->m_sections.empty())
                 doc->m_sections.back().endLine = qint32(doc->m_lines.size());
             Section section;
-            section.name = trimmedView(QStringView(p + first + 1, close - first - 1)).toString();
+            section.name = QStringView(p + first + 1, close - first - 1).trimmed().toString();
             section.headerLine = qint32(doc->m_lines.size());
             // The first section of a name wins.
             const QString lookup = lookupForm(section.name);
@@ -91,7 +86,7 @@ QStringView ProfileDocument::rawKey(qsizetype index) const
 
 QStringView ProfileDocument::key(qsizetype index) const
 {
-    return trimmedView(rawKey(index));
+    return rawKey(index).trimmed();
 }
 
 QStringView ProfileDocument::value(qsizetype index) const
