@@ -19,10 +19,7 @@ constexpr int kTextLeft = 24 + kLogoSize + 24;
 
 QString aboutVersionText()
 {
-    return QStringLiteral("Version:%1.%2.%3")
-        .arg(tuneloom::kVersionMajor)
-        .arg(tuneloom::kVersionMinor)
-        .arg(tuneloom::kVersionRevision);
+    return QStringLiteral("Version:") + QLatin1String(tuneloom::kVersionText);
 }
 
 EAbout::EAbout(QWidget *owner) : QWidget(owner, WindowLook::dialogWindowFlags())

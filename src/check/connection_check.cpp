@@ -135,9 +135,9 @@ ConnectionCheck::ConnectionCheck(QWidget *owner) : QWidget(owner, WindowLook::to
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(18, 2, 18, 0);
     buttons->setSpacing(10);
-    Command2 = new QPushButton(this);
+    Command2 = new QPushButton(QStringLiteral("Exit"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command1 = new QPushButton(this);
+    Command1 = new QPushButton(QStringLiteral("Check Connectivity"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
     Command2->setMinimumWidth(90);
@@ -181,8 +181,6 @@ ConnectionCheck::~ConnectionCheck()
 
 void ConnectionCheck::applyLanguage()
 {
-    Command2->setText(QStringLiteral("Exit"));
-    Command1->setText(QStringLiteral("Check Connectivity"));
     applyCaptions(this, QStringLiteral("ConnectionCheck"));
 }
 

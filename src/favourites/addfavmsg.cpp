@@ -3,7 +3,6 @@
 #include "favourites/favourites_file.h"
 #include "forms/dialogs.h"
 #include "settings/captions.h"
-#include "widgets/picture_box.h"
 #include "widgets/window_look.h"
 
 #include <QHBoxLayout>
@@ -32,9 +31,7 @@ Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlag
     setWindowTitle(QString());
     setFixedSize(kWidth, kHeight);
     WindowLook::applyDarkLook(this);
-    const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
-    statpictop = bars.top;
-    Statpic = bars.bottom;
+    WindowLook::addGradientBars(this, kBarHeight);
     // Without a window manager a new window would open in the screen's corner.
     WindowLook::centreOnFirstShow(this);
 

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 
-class PictureBox;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -42,8 +41,6 @@ private:
     void startCounting();
     void present();
 
-    PictureBox *statpictop = nullptr;
-    PictureBox *Statpic = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;

@@ -26,6 +26,8 @@ constexpr int kRowGap = 6;
 constexpr int kIconSize = 40;
 
 const QString kSelected = QStringLiteral("Selected:");
+const QString kDelmessage =
+    QStringLiteral("Would You Like To Remove This Item From Your Favourites.");
 const QString kNoItemSelected = QStringLiteral("Selected:No Item Selected");
 
 QWidget *mainWindowWidget()
@@ -45,9 +47,9 @@ QToolButton *pictureButton(const QString &name, const QString &art, QWidget *par
     return button;
 }
 
-QLabel *buttonCaption(const QString &name, QWidget *parent)
+QLabel *buttonCaption(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -61,13 +63,10 @@ Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     setWindowTitle(QStringLiteral("Favourites"));
     setFixedSize(kWidth, kHeight);
     WindowLook::applyDarkLook(this);
-    m_delmessage = QStringLiteral("Would You Like To Remove This Item From Your Favourites.");
 
     const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
-    statpictop = bars.top;
-    Statpic = bars.bottom;
     WindowLook::centreOnFirstShow(this);
-    favstatus = new QLabel(kSelected, Statpic);
+    favstatus = new QLabel(kSelected, bars.bottom);
     favstatus->setObjectName(QStringLiteral("favstatus"));
     favstatus->setTextFormat(Qt::PlainText);
     favstatus->setGeometry(10, 0, kWidth - 20, kBarHeight);
@@ -109,9 +108,9 @@ Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(0);
     Picture11 = pictureButton(QStringLiteral("Picture11"), QStringLiteral("connect"), body);
-    Label1 = buttonCaption(QStringLiteral("Label1"), body);
+    Label1 = buttonCaption(QStringLiteral("Label1"), QStringLiteral("Connect"), body);
     Picture8 = pictureButton(QStringLiteral("Picture8"), QStringLiteral("stop"), body);
-    stoptxt = buttonCaption(QStringLiteral("stoptxt"), body);
+    stoptxt = buttonCaption(QStringLiteral("stoptxt"), QStringLiteral("Remove"), body);
     buttons->addStretch(1);
     buttons->addWidget(Picture11, 0, Qt::AlignHCenter);
     buttons->addWidget(Label1);
@@ -173,10 +172,6 @@ void Favs::buildRows(QWidget *area)
 
 void Favs::applyLanguage()
 {
-    Label1->setText(QStringLiteral("Connect"));
-    stoptxt->setText(QStringLiteral("Remove"));
-    Picture11->setToolTip(QString());
-    Picture8->setToolTip(QString());
     applyCaptions(this, QStringLiteral("Favs"));
 }
 
@@ -291,10 +286,7 @@ void Favs::connectSelected()
     case ChannelSearch::Outcome::NotFound:
         return;
     case ChannelSearch::Outcome::Failed:
-        if (found.error.number == ErrorNumber::SubscriptOutOfRange)
-            showListMissing(this, found.error.number);
-        else
-            showError(this, found.error);
+        reportError(this, found.error);
         return;
     case ChannelSearch::Outcome::Found:
         break;
@@ -313,7 +305,7 @@ void Favs::removeSelected()
         favstatus->setText(kNoItemSelected);
         return;
     }
-    if (!askYesNo(this, m_delmessage + QLatin1Char('\n') + m_channel))
+    if (!askYesNo(this, kDelmessage + QLatin1Char('\n') + m_channel))
         return;
     AppError error;
     if (!FavouritesFile::remove(selectedSection(), m_channel, &error)) {

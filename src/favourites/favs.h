@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class NameLabel;
-class PictureBox;
 class QLabel;
 class QListWidget;
 class QScrollBar;
@@ -47,8 +46,6 @@ private:
     // Outlines the row that shows the selected name.
     void markSelectedRow();
 
-    PictureBox *statpictop = nullptr;
-    PictureBox *Statpic = nullptr;
     QLabel *favstatus = nullptr;
     QListWidget *Favind = nullptr;
     QList<NameLabel *> Chandisplay1;
@@ -60,5 +57,4 @@ private:
 
     QStringList List1;
     QString m_channel;
-    QString m_delmessage;
 };

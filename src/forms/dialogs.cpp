@@ -68,6 +68,14 @@ void showListMissing(QWidget *parent, int number)
     Dialogs::instance().report(parent, kTitle, listMissingText(number), Dialogs::Icon::Critical);
 }
 
+void reportError(QWidget *parent, const AppError &error)
+{
+    if (error.number == ErrorNumber::SubscriptOutOfRange)
+        showListMissing(parent, error.number);
+    else
+        showError(parent, error);
+}
+
 void showMessage(QWidget *parent, const QString &text)
 {
     Dialogs::instance().report(parent, kTitle, text, Dialogs::Icon::None);

@@ -28,6 +28,9 @@ public:
 void showError(QWidget *parent, const AppError &error);
 // "Error ! Possible Channel List / Media List Missing : " + number
 void showListMissing(QWidget *parent, int number = 9);
+// The list-missing form for error 9 (a missing list or section), the
+// general form for any other error.
+void reportError(QWidget *parent, const AppError &error);
 // Any other OK-only report with the program's title.
 void showMessage(QWidget *parent, const QString &text);
 bool askYesNo(QWidget *parent, const QString &text);

@@ -76,12 +76,12 @@ QStringList Forms::loadedNames() const
     return names;
 }
 
-void Forms::unloadAll()
+void Forms::unloadAll(const QWidget *except)
 {
     // Copy first: closing a window removes it from the list.
     const auto windows = m_loaded;
     for (const auto &entry : windows) {
-        if (QWidget *w = entry.second.data()) {
+        if (QWidget *w = entry.second.data(); w && w != except) {
             w->setAttribute(Qt::WA_DeleteOnClose, true);
             w->close();
         }

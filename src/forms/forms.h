@@ -60,8 +60,8 @@ public:
     QWidget *show(const QString &name, QWidget *owner = nullptr);
 
     QStringList loadedNames() const;
-    // Closes every loaded window, in load order.
-    void unloadAll();
+    // Closes every loaded window but `except`, in load order.
+    void unloadAll(const QWidget *except = nullptr);
     // Applies the chosen language again to every loaded window.
     void langRefresh();
 

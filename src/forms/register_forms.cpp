@@ -11,7 +11,7 @@
 
 void registerAllForms()
 {
-    [[maybe_unused]] Forms &forms = Forms::instance();
+    Forms &forms = Forms::instance();
     forms.registerForm(QStringLiteral("StrInfo"),
                        [](QWidget *owner) { return new StrInfo(owner); });
     forms.registerForm(QStringLiteral("opnURL"), [](QWidget *owner) { return new opnURL(owner); });

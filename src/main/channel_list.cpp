@@ -13,6 +13,16 @@ AppError listMissing()
     return AppError::fromNumber(ErrorNumber::SubscriptOutOfRange);
 }
 
+// Points `ini` at `path` and reads the section's lines; false when the file
+// or section is missing or empty.
+bool readSection(CDS_CIni &ini, const QString &path, const QString &section, QStringList &keys,
+                 QStringList &values)
+{
+    ini.setFilename(path);
+    ini.ReadSection(section, keys, values);
+    return !keys.isEmpty();
+}
+
 } // namespace
 
 QString fileName(Variant variant, const QString &additionalName)
@@ -76,11 +86,9 @@ Countries listCountries(CDS_CIni &ini, const QString &path, Variant variant)
 Names channelNames(CDS_CIni &ini, const QString &path, const QString &section)
 {
     Names result;
-    ini.setFilename(path);
     QStringList keys;
     QStringList values;
-    ini.ReadSection(section, keys, values);
-    if (keys.isEmpty()) {
+    if (!readSection(ini, path, section, keys, values)) {
         result.error = listMissing();
         return result;
     }
@@ -96,11 +104,9 @@ Channel lookupChannel(CDS_CIni &ini, const QString &path, const QString &section
                       const QString &name)
 {
     Channel result;
-    ini.setFilename(path);
     QStringList keys;
     QStringList values;
-    ini.ReadSection(section, keys, values);
-    if (keys.isEmpty()) {
+    if (!readSection(ini, path, section, keys, values)) {
         result.error = listMissing();
         return result;
     }

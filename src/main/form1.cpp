@@ -67,7 +67,7 @@ void Form1::load()
     for (int row = ChannelRows::kAlwaysVisible; row < int(chandisplay1.size()); ++row)
         chandisplay1[size_t(row)]->hide();
 
-    relayout();
+    // Places the controls (and paints the bars) for the captions it applies.
     applyLanguage();
 
     if (m_player)
@@ -77,16 +77,12 @@ void Form1::load()
 
     loadChannelFile(ChannelList::Variant::WebTV);
 
-    tnlmver->setText(QStringLiteral("%1.%2.%3")
-                         .arg(tuneloom::kVersionMajor)
-                         .arg(tuneloom::kVersionMinor)
-                         .arg(tuneloom::kVersionRevision));
+    tnlmver->setText(QLatin1String(tuneloom::kVersionText));
     connecticon->setPicture(QStringLiteral("locked"));
     wwwimage->setPicture(QStringLiteral("www"));
     connectcap->show();
     relayout();
 
-    prepareFeedPanel();
     fillAdditionalMenu();
     connectcap->setText(QStringLiteral("Ready.."));
     Combo1->setFocus();
@@ -97,8 +93,6 @@ void Form1::load()
     if (SettingsFile::autoUpdate())
         Forms::instance().show(QStringLiteral("LiveUpdate"), this);
 }
-
-void Form1::prepareFeedPanel() {}
 
 void Form1::fillAdditionalMenu()
 {
@@ -194,17 +188,6 @@ QString Form1::listCaption(const QString &buttonLabel) const
     return QString();
 }
 
-void Form1::setConnectWebsite(const QString &site)
-{
-    connectwebsite->setText(site);
-    // Looks and acts like a link only when there is a site to open.
-    const bool link = !site.isEmpty() && site != QLatin1String("-") && site != QLatin1String("N/A");
-    connectwebsite->setStyleSheet(link ? QStringLiteral("color: #8fc8ff;")
-                                       : QStringLiteral("color: #9a9a9a;"));
-    connectwebsite->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    connectwebsite->setToolTip(link ? site : QString());
-}
-
 void Form1::setStatusText(const QString &text)
 {
     status->setText(text);
@@ -225,15 +208,7 @@ void Form1::applyLanguage()
 
 void Form1::UnloadAllForms()
 {
-    Forms &forms = Forms::instance();
-    const QStringList names = forms.loadedNames();
-    for (const QString &name : names) {
-        QWidget *window = forms.loaded(name);
-        if (!window || window == this)
-            continue;
-        window->setAttribute(Qt::WA_DeleteOnClose, true);
-        window->close();
-    }
+    Forms::instance().unloadAll(this);
 }
 
 void Form1::closeEvent(QCloseEvent *event)

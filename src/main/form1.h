@@ -87,7 +87,6 @@ private:
 
     // form1.cpp
     void load();
-    void prepareFeedPanel();
     void fillAdditionalMenu();
     void onCombo2Activated(int index);
     void mirrorSoundSettings();

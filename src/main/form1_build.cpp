@@ -2,6 +2,7 @@
 // Positions that follow the window's size are set by relayout().
 #include "main/form1.h"
 
+#include "main/art/art.h"
 #include "main/form1_widgets.h"
 #include "player/media_player.h"
 #include "widgets/picture_box.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTimer>
@@ -50,6 +50,24 @@ PictureButton *makePicture(QWidget *parent, const QString &name, const QString &
     picture->setPicture(key);
     picture->setClickable(clickable);
     return picture;
+}
+
+// A picture button with its clickable caption beneath it.
+struct CaptionedButton {
+    PictureButton **picture;
+    const char *pictureName;
+    ClickLabel **caption;
+    const char *captionName;
+    const char *art;
+};
+
+void makeCaptionedButton(QWidget *parent, const CaptionedButton &button)
+{
+    *button.picture =
+        makePicture(parent, QLatin1String(button.pictureName), QLatin1String(button.art), true);
+    *button.caption = makeLabel<ClickLabel>(parent, QLatin1String(button.captionName),
+                                            arial(8, true), Qt::AlignHCenter | Qt::AlignTop);
+    (*button.caption)->setClickable(true);
 }
 
 QFrame *makeLine(QWidget *parent, const QString &name, const char *colour)
@@ -113,7 +131,7 @@ void Form1::buildControls()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tuneloom"));
-    setWindowIcon(QIcon(PictureButton::resourcePath(QStringLiteral("tuneloom"))));
+    setWindowIcon(Art::icon(QStringLiteral("tuneloom")));
     WindowLook::applyBlackGround(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::black);
@@ -143,14 +161,7 @@ void Form1::buildLeftColumn()
     Label7 = makeLabel<QLabel>(this, QStringLiteral("Label7"), arial(9, true), Qt::AlignCenter);
     Label7->setGeometry(0, 6, MainLayout::kColumnWidth, 18);
 
-    struct Mode {
-        PictureButton **picture;
-        const char *pictureName;
-        ClickLabel **caption;
-        const char *captionName;
-        const char *art;
-    };
-    const Mode modes[] = {
+    const CaptionedButton modes[] = {
         {&Picture1, "Picture1", &Label1, "Label1", "webtv"},
         {&Picture2, "Picture2", &Label2, "Label2", "webradio"},
         {&Picture3, "Picture3", &Label3, "Label3", "localmedia"},
@@ -161,14 +172,10 @@ void Form1::buildLeftColumn()
         {&Picture7, "Picture7", &Label9, "Label9", "liveupdate"},
     };
     int cell = 0;
-    for (const Mode &mode : modes) {
-        *mode.picture =
-            makePicture(this, QLatin1String(mode.pictureName), QLatin1String(mode.art), true);
+    for (const CaptionedButton &mode : modes) {
+        makeCaptionedButton(this, mode);
         (*mode.picture)->setGeometry(MainLayout::modeButtonRect(cell));
-        *mode.caption = makeLabel<ClickLabel>(this, QLatin1String(mode.captionName), arial(8, true),
-                                              Qt::AlignHCenter | Qt::AlignTop);
         (*mode.caption)->setGeometry(MainLayout::modeCaptionRect(cell));
-        (*mode.caption)->setClickable(true);
         ++cell;
     }
 
@@ -313,26 +320,14 @@ void Form1::buildPlayerArea()
                                    Qt::AlignRight | Qt::AlignVCenter);
     connectcap->hide();
 
-    struct Control {
-        PictureButton **picture;
-        const char *pictureName;
-        ClickLabel **caption;
-        const char *captionName;
-        const char *art;
-    };
-    const Control controls[] = {
+    const CaptionedButton controls[] = {
         {&Picture8, "Picture8", &stoptxt, "stoptxt", "stop"},
         {&Picture9, "Picture9", &favtxt, "favtxt", "addfav"},
         {&Picture10, "Picture10", &Fulltxt, "Fulltxt", "fullscreen"},
         {&Picture11, "Picture11", &contxt, "contxt", "connect"},
     };
-    for (const Control &control : controls) {
-        *control.picture = makePicture(Mback, QLatin1String(control.pictureName),
-                                       QLatin1String(control.art), true);
-        *control.caption = makeLabel<ClickLabel>(Mback, QLatin1String(control.captionName),
-                                                 arial(8, true), Qt::AlignHCenter | Qt::AlignTop);
-        (*control.caption)->setClickable(true);
-    }
+    for (const CaptionedButton &control : controls)
+        makeCaptionedButton(Mback, control);
 }
 
 void Form1::buildStatusBars()

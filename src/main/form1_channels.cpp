@@ -12,18 +12,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-namespace {
-
-void report(QWidget *parent, const AppError &error)
-{
-    if (error.number == ErrorNumber::SubscriptOutOfRange)
-        showListMissing(parent, error.number);
-    else
-        showError(parent, error);
-}
-
-} // namespace
-
 void Form1::loadChannelFile(ChannelList::Variant variant, const QString &additionalName)
 {
     using ChannelList::Variant;
@@ -47,7 +35,7 @@ void Form1::loadChannelFile(ChannelList::Variant variant, const QString &additio
     const ChannelList::Countries countries =
         ChannelList::listCountries(m_ini, m_channelpath, variant);
     if (countries.error.number) {
-        report(this, countries.error);
+        reportError(this, countries.error);
         return;
     }
     Combo1->addItems(countries.names);
@@ -83,7 +71,7 @@ void Form1::selectCountry()
 
     ChannelList::Names names = ChannelList::channelNames(m_ini, m_channelpath, m_Searchcountry);
     if (names.error.number) {
-        report(this, names.error);
+        reportError(this, names.error);
         return;
     }
     m_Text2 = names.lastKeyStart;
@@ -161,7 +149,7 @@ void Form1::connectSelected()
     const ChannelList::Channel channel =
         ChannelList::lookupChannel(m_ini, m_channelpath, m_Searchcountry, m_connectchannel);
     if (channel.error.number) {
-        report(this, channel.error);
+        reportError(this, channel.error);
         return;
     }
     if (!channel.found)

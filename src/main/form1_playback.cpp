@@ -13,6 +13,16 @@
 #include <QLabel>
 #include <QTimer>
 
+namespace {
+
+// The web-site field holds "-" or "N/A" when there is no site to open.
+bool isWebsite(const QString &site)
+{
+    return !site.isEmpty() && site != QLatin1String("-") && site != QLatin1String("N/A");
+}
+
+} // namespace
+
 QString Form1::idlePicture() const
 {
     return Folders::appFile(QStringLiteral("scr.jpg"));
@@ -102,10 +112,21 @@ void Form1::animateConnect()
     connecticon->setPicture(QStringLiteral("connect%1").arg(m_discounter));
 }
 
+void Form1::setConnectWebsite(const QString &site)
+{
+    connectwebsite->setText(site);
+    // Looks and acts like a link only when there is a site to open.
+    const bool link = isWebsite(site);
+    connectwebsite->setStyleSheet(link ? QStringLiteral("color: #8fc8ff;")
+                                       : QStringLiteral("color: #9a9a9a;"));
+    connectwebsite->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    connectwebsite->setToolTip(link ? site : QString());
+}
+
 void Form1::openWebsite()
 {
     const QString site = connectwebsite->text();
-    if (site.isEmpty() || site == QLatin1String("-") || site == QLatin1String("N/A"))
+    if (!isWebsite(site))
         return;
     // Only web addresses go to the desktop's browser; nothing reaches a shell.
     QString error;

@@ -1,5 +1,7 @@
 #include "main/form1_widgets.h"
 
+#include "main/art/art.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +16,7 @@ PictureButton::PictureButton(QWidget *parent) : QWidget(parent)
 
 QString PictureButton::resourcePath(const QString &key)
 {
-    return QStringLiteral(":/art/") + key + QStringLiteral(".svg");
+    return Art::path(key);
 }
 
 void PictureButton::setPicture(const QString &key)

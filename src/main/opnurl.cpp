@@ -2,9 +2,8 @@
 
 #include "forms/forms.h"
 #include "platform/app_error.h"
-#include "platform/folders.h"
 #include "player/media_player.h"
-#include "profile/cds_cini.h"
+#include "settings/language_file.h"
 #include "settings/settings_file.h"
 #include "widgets/window_look.h"
 
@@ -78,11 +77,7 @@ void opnURL::applyLanguage()
     const QString language = SettingsFile::language();
     if (language.isEmpty())
         return;
-    CDS_CIni table;
-    table.setFilename(Folders::appFile(QStringLiteral("Language.dll")));
-    QString text;
-    table.ReadValue(language, QStringLiteral("Connect"), text);
-    Command1->setText(text);
+    Command1->setText(languageText(language, QStringLiteral("Connect")));
 }
 
 void opnURL::connectAddress()

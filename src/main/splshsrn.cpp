@@ -40,10 +40,7 @@ SplshSrn::SplshSrn(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::Fra
 
     Vernumber = new QLabel(this);
     Vernumber->setObjectName(QStringLiteral("Vernumber"));
-    Vernumber->setText(QStringLiteral("Version: %1.%2.%3")
-                           .arg(tuneloom::kVersionMajor)
-                           .arg(tuneloom::kVersionMinor)
-                           .arg(tuneloom::kVersionRevision));
+    Vernumber->setText(QStringLiteral("Version: ") + QLatin1String(tuneloom::kVersionText));
     QFont small = Vernumber->font();
     small.setPointSizeF(9);
     Vernumber->setFont(small);

@@ -1,6 +1,7 @@
 #include "main/strinfo.h"
 
 #include "forms/forms.h"
+#include "main/playback_state.h"
 #include "player/media_player.h"
 #include "widgets/picture_box.h"
 #include "widgets/window_look.h"
@@ -18,12 +19,6 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 336;
 constexpr int kBarHeight = 22;
 const QString kUnknown = QStringLiteral("N/A:");
-
-QString decimalText(double value)
-{
-    // Shortest exact form: 128, 64.5, 1411.2.
-    return QString::number(value, 'g', 15);
-}
 
 // A one-line label that keeps its whole text but shows what does not fit
 // with an ellipsis in the middle, so long addresses never widen the window.
@@ -57,7 +52,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 
 QString kbpsText(qint64 bitsPerSecond)
 {
-    return decimalText(double(bitsPerSecond) / 1000.0) + QStringLiteral("kbps");
+    return Playback::bitRateText(bitsPerSecond);
 }
 
 StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
@@ -233,7 +228,7 @@ void StrInfo::tick()
         media.imageSourceWidth == 0
             ? QStringLiteral("AUDIO")
             : QStringLiteral("%1x%2").arg(media.imageSourceWidth).arg(media.imageSourceHeight));
-    rc->setText(QString::number(network.receptionQuality) + QLatin1Char('%'));
+    rc->setText(Playback::qualityText(network.receptionQuality));
     fr->setText(network.frameRate == 0 ? QStringLiteral("N/A")
                                        : QString::number(network.frameRate, 'g', 4));
     fs->setText(QString::number(network.framesSkipped));

@@ -4,7 +4,6 @@
 #include "settings/caption_tables.h"
 #include "settings/settings_file.h"
 
-#include <QAction>
 #include <QGroupBox>
 #include <QList>
 #include <QMenu>
