@@ -82,7 +82,9 @@ void Form1::onStatusChange()
     const Playback::StateView view = Playback::stateView(m_player->playState());
     if (view.setsCaption)
         connectcap->setText(view.caption);
-    if (view.animation == Playback::Animation::On)
+    // Switching on a running animation must not restart its interval:
+    // notifications that come faster than a tick would freeze the picture.
+    if (view.animation == Playback::Animation::On && !Timer1->isActive())
         Timer1->start();
     else if (view.animation == Playback::Animation::Off)
         Timer1->stop();

@@ -21,6 +21,7 @@ private slots:
     void statusChangeTable();
     void statusChangeFields();
     void redirectAndAnimation();
+    void animationKeepsRunningThroughFrequentNotifications();
     void stopShowsStoppedThenReady();
     void fullScreen();
     void soundMirroredAtStart_data();
@@ -170,6 +171,26 @@ void TestForm1Playback::redirectAndAnimation()
     player->setState(3, QStringLiteral("Playing"));
     QVERIFY(!f.child<QTimer>(QStringLiteral("Timer1"))->isActive());
     QCOMPARE(icon->picture(), QStringLiteral("locked"));
+}
+
+void TestForm1Playback::animationKeepsRunningThroughFrequentNotifications()
+{
+    Form1Fixture f;
+    Form1 &form = f.make();
+    FakeMediaPlayer *player = f.player();
+    player->setURL(QStringLiteral("http://stream.test/x"));
+    player->setState(6, QStringLiteral("Buffering"));
+    auto *timer = f.child<QTimer>(QStringLiteral("Timer1"));
+    int ticks = 0;
+    QObject::connect(timer, &QTimer::timeout, &form, [&] { ++ticks; });
+    // Buffering notifications arrive faster than a frame; the frames still advance.
+    QTimer notifications;
+    QObject::connect(&notifications, &QTimer::timeout, &form,
+                     [&] { player->setState(6, QStringLiteral("Buffering")); });
+    notifications.start(40);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 10000);
+    notifications.stop();
+    QVERIFY(timer->isActive());
 }
 
 void TestForm1Playback::stopShowsStoppedThenReady()
