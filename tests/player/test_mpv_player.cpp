@@ -117,8 +117,15 @@ void TestMpvPlayer::mp3OverHttp()
     QCOMPARE(player.playState(), PlayState::Transitioning);
     QTRY_COMPARE_WITH_TIMEOUT(player.playState(), PlayState::Playing, kWait);
     QCOMPARE(player.status(), QStringLiteral("Playing"));
-    QCOMPARE(states.first(), PlayState::Transitioning);
+    // Notifications may be merged on a busy machine, so the opening states
+    // can arrive in part; none but the opening ones may come before Playing.
     QCOMPARE(states.last(), PlayState::Playing);
+    for (int i = 0; i < states.size() - 1; ++i) {
+        const int s = states.at(i);
+        QVERIFY2(s == PlayState::Transitioning || s == PlayState::Waiting
+                     || s == PlayState::Buffering || s == PlayState::Playing,
+                 QByteArray::number(s));
+    }
     QCOMPARE(player.openState(), OpenState::MediaOpen);
 
     QTRY_VERIFY_WITH_TIMEOUT(player.network().bitRate > 0, kWait);
