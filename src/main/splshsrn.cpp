@@ -79,6 +79,9 @@ bool SplshSrn::load()
         return false;
     }
 
+    // Shown only now: the update question above comes before any of the
+    // splash is drawn, never over a half-painted window.
+    show();
     Timer1->start();
 
     if (SettingsFile::language().isEmpty())
