@@ -2,6 +2,7 @@
 // markup, and never loading a local file or device on the way.
 #include "favourites/favourites_file.h"
 #include "form1_fixture.h"
+#include "forms/dialogs.h"
 #include "forms/register_forms.h"
 #include "html/html_view.h"
 #include "main/form1_widgets.h"
@@ -9,8 +10,10 @@
 #include "text/plain_text.h"
 
 #include <QImage>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 #include <QtTest>
 
@@ -53,6 +56,8 @@ private slots:
     void streamInformationFields();
     void favouritesRows();
     void htmlViewReadsNoDevice();
+    void languageTextsAreWords();
+    void messageBoxesQuoteNamesAsWritten();
 
 private:
     // A 2000-pixel picture: a label that loaded it would be that tall.
@@ -237,6 +242,46 @@ void TestPlainText::htmlViewReadsNoDevice()
     QVERIFY(view.toPlainText().startsWith(QStringLiteral("before")));
     // The ordinary picture file still shows.
     QVERIFY(view.document()->size().height() >= 2000);
+}
+
+void TestPlainText::languageTextsAreWords()
+{
+    // A language file is a file too: its texts become captions and tool tips.
+    Form1Fixture f;
+    f.folders.writeAppFile(QStringLiteral("Settings.ini"),
+                           "[GENERAL]\r\nAUTOUPDATE=0\r\nLanguage=Odd\r\n");
+    const QString picture = QStringLiteral("<img src=\"%1\">").arg(m_bigPicture);
+    f.folders.writeAppFile(QStringLiteral("Language.dll"),
+                           "[Odd]\r\nWebTV=" + picture.toUtf8() +
+                               "\r\nRSSMouseOver=" + picture.toUtf8() + "\r\n");
+    f.writeTv(chnSection(QStringLiteral("UK"), {QStringLiteral("A")}));
+    f.make();
+    auto *label1 = f.child<QLabel>(QStringLiteral("Label1"));
+    QCOMPARE(label1->text(), picture);
+    QVERIFY(label1->sizeHint().height() < 100);
+    QCOMPARE(shownToolTip(f.child(QStringLiteral("Picture13"))->toolTip()), picture);
+}
+
+void TestPlainText::messageBoxesQuoteNamesAsWritten()
+{
+    // The real message boxes, closed as soon as they are up.
+    const QString name = QStringLiteral("<img src=\"%1\">").arg(m_bigPicture);
+    QList<Qt::TextFormat> formats;
+    QStringList texts;
+    const auto closeBox = [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        formats << box->textFormat();
+        texts << box->text();
+        box->done(QMessageBox::No);
+    };
+    QTimer::singleShot(0, closeBox);
+    showMessage(nullptr, name);
+    QTimer::singleShot(0, closeBox);
+    QVERIFY(!askYesNo(nullptr, QStringLiteral("Remove?\n") + name));
+    QCOMPARE(texts, (QStringList{name, QStringLiteral("Remove?\n") + name}));
+    QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
 }
 
 QTEST_MAIN(TestPlainText)
