@@ -5,6 +5,7 @@
 #include "support/test_folders.h"
 #include "version.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -32,6 +33,7 @@ private slots:
     void languageSelectorOpensOnlyWithoutLanguage();
     void openSelectorOutlivesTheSplash();
     void updateQuestionComesBeforeTheSplashShows();
+    void missingInstallerIsReportedWithItsOwnNumber();
     void splashShowsBeforeTheLanguageSelector();
 
 private:
@@ -263,6 +265,28 @@ void TestSplash::updateQuestionComesBeforeTheSplashShows()
     QCOMPARE(dialogs.splashVisible, QList<bool>{false});
     // The program ends without the splash ever appearing.
     QCOMPARE(counter.shows, 0);
+}
+
+void TestSplash::missingInstallerIsReportedWithItsOwnNumber()
+{
+    // The installer is there when the splash looks, gone when it is started.
+    Shell::setHandler({});
+    m_folders->writeAppFile(QStringLiteral("Update.exe"), "installer");
+    m_splash = new SplshSrn;
+    struct RemovingDialogs : RecordingDialogs {
+        QString installer;
+        void report(QWidget *p, const QString &t, const QString &text, Icon i) override
+        {
+            QFile::remove(installer);
+            RecordingDialogs::report(p, t, text, i);
+        }
+    };
+    m_dialogs.reset();
+    RemovingDialogs dialogs;
+    dialogs.installer = m_folders->appFile(QStringLiteral("Update.exe"));
+    QVERIFY(!m_splash->load());
+    QCOMPARE(dialogs.reports.size(), 2);
+    QCOMPARE(dialogs.reports[1], QStringLiteral("Error ! File not found : 53"));
 }
 
 void TestSplash::splashShowsBeforeTheLanguageSelector()
