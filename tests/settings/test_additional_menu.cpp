@@ -94,6 +94,8 @@ private slots:
             << QStringList{"Adult.Chn=18", "Sport.chn=-"} << "18" << QStringList{"Adult", "Sport"};
         QTest::newRow("mixed-case ending without a rating")
             << QStringList{"Music.cHn=-"} << "0" << QStringList{"Music"};
+        QTest::newRow("one list under two letter cases is offered once")
+            << QStringList{"Sport.CHN=18", "Sport.chn=-"} << "0" << QStringList{"Sport"};
         QTest::newRow("accented names sort beside their letter")
             << QStringList{"Zulu.chn=-", "Élan.chn=-", "Elan.chn=-"} << "0"
             << QStringList{"Elan", "Élan", "Zulu"};
