@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextDocumentFragment>
 #include <QTimer>
 
 // Resources of a static library must be registered by hand, outside any namespace.
@@ -234,12 +233,9 @@ void Form1::nameControls()
         {wwwimage, QStringLiteral("Online")},
         {Picture15, fosi->title()},
     };
-    for (const auto &[picture, fallback] : tipped) {
-        QString tip = picture->toolTip();
-        if (Qt::mightBeRichText(tip))
-            tip = QTextDocumentFragment::fromHtml(tip).toPlainText();
-        picture->setAccessibleName(tip.isEmpty() ? fallback : tip);
-    }
+    // Without a name of its own a picture is announced by its tool tip.
+    for (const auto &[picture, fallback] : tipped)
+        picture->setAccessibleName(picture->toolTip().isEmpty() ? fallback : QString());
 
     Combo1->setAccessibleName(Label16->text().trimmed());
     Combo2->setAccessibleName(Label17->text().trimmed());
