@@ -36,7 +36,6 @@ QString storedSection(CDS_CIni &ini, const QString &name)
 struct StoredEntry {
     QString key; // as stored; the new key's form when absent
     QString value;
-    bool found = false;
 };
 
 // The first line of the section whose key stands for `name`. A key the
@@ -54,7 +53,6 @@ StoredEntry storedEntry(CDS_CIni &ini, const QString &section, const QString &na
             ProfileDocument::lookupForm(FavouriteNames::shownName(keys.at(i))) == wanted) {
             entry.key = keys.at(i);
             entry.value = values.at(i);
-            entry.found = true;
             break;
         }
     }
