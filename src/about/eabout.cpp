@@ -39,6 +39,7 @@ EAbout::EAbout(QWidget *owner) : QWidget(owner, WindowLook::dialogWindowFlags())
     const int top = kBarHeight + 16;
     Logo = new QLabel(this);
     Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->setAccessibleName(QString::fromLatin1(tuneloom::kProgramName));
     Logo->setGeometry(24, (kHeight - kLogoSize) / 2, kLogoSize, kLogoSize);
     Logo->setPixmap(
         Art::pixmap(QStringLiteral("tuneloom"), QSize(kLogoSize, kLogoSize), devicePixelRatioF()));

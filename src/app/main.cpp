@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
 
     auto *splash = new SplshSrn;
     Forms::instance().add(QStringLiteral("SplshSrn"), splash);
-    splash->show();
+    // load() shows the splash itself once nothing can interrupt it.
     if (!splash->load()) {
         // An installer was started: end at once, without the main window.
         delete splash;

@@ -67,6 +67,7 @@ Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlag
     const auto makeText = [this](const QString &name) {
         auto *label = new QLabel(this);
         label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
         label->hide();
         return label;
     };

@@ -99,6 +99,16 @@ QString decode(const QString &stored)
     return QUrl::fromPercentEncoding(stored.mid(marker.size()).toUtf8());
 }
 
+QString shownName(const QString &stored)
+{
+    if (!stored.startsWith(marker))
+        return stored;
+    const QString name = decode(stored);
+    if (encodeKey(name) == stored || encodeSection(name) == stored)
+        return name;
+    return stored;
+}
+
 bool isStorableValue(const QString &value)
 {
     return !hasLineBreak(value);

@@ -22,6 +22,12 @@ QString encodeSection(const QString &name);
 // Undoes either encoding; text without the marker is returned unchanged.
 QString decode(const QString &stored);
 
+// The name a stored key or section name stands for: decoded when it is the
+// escaped form this program writes, else the stored text itself (a file
+// written elsewhere may hold names that merely begin with "%%"). Such a
+// name is then found again in the file by its stored form.
+QString shownName(const QString &stored);
+
 // True when a path can be stored as a value and read back unchanged (values
 // are kept as written, except that a line break would end them).
 bool isStorableValue(const QString &value);

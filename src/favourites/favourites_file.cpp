@@ -6,6 +6,7 @@
 #include "profile/profile_document.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace FavouritesFile {
 namespace {
@@ -17,20 +18,61 @@ CDS_CIni favouritesIni()
     return ini;
 }
 
+// The section as stored in the file: the first one that stands for `name`,
+// else the form a new section takes.
+QString storedSection(CDS_CIni &ini, const QString &name)
+{
+    QStringList sections;
+    if (ini.Enum_SectionNames(sections)) {
+        const QString wanted = ProfileDocument::lookupForm(name);
+        for (const QString &stored : std::as_const(sections)) {
+            if (ProfileDocument::lookupForm(FavouriteNames::shownName(stored)) == wanted)
+                return stored;
+        }
+    }
+    return FavouriteNames::encodeSection(name);
+}
+
+struct StoredEntry {
+    QString key; // as stored; the new key's form when absent
+    QString value;
+};
+
+// The first line of the section whose key stands for `name`. A key the
+// file holds in a form of its own is used as it is stored.
+StoredEntry storedEntry(CDS_CIni &ini, const QString &section, const QString &name)
+{
+    StoredEntry entry;
+    entry.key = FavouriteNames::encodeKey(name);
+    QStringList keys;
+    QStringList values;
+    ini.ReadSection(section, keys, values);
+    const QString wanted = ProfileDocument::lookupForm(name);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (!keys.at(i).isEmpty() &&
+            ProfileDocument::lookupForm(FavouriteNames::shownName(keys.at(i))) == wanted) {
+            entry.key = keys.at(i);
+            entry.value = values.at(i);
+            break;
+        }
+    }
+    return entry;
+}
+
 bool writeValue(const QString &section, const QString &name, const QString &value, AppError *error)
 {
-    const QString key = FavouriteNames::encodeKey(name);
-    const QString storedSection = FavouriteNames::encodeSection(section);
-    if (key.isEmpty() || storedSection.isEmpty() || !FavouriteNames::isStorableValue(value)) {
+    CDS_CIni ini = favouritesIni();
+    const QString stored = section.isEmpty() ? QString() : storedSection(ini, section);
+    const QString key = name.isEmpty() ? QString() : storedEntry(ini, stored, name).key;
+    if (key.isEmpty() || stored.isEmpty() || !FavouriteNames::isStorableValue(value)) {
         if (error)
             *error = AppError::fromNumber(ErrorNumber::InvalidProcedureCall);
         return false;
     }
-    CDS_CIni ini = favouritesIni();
-    if (ini.WriteValue(storedSection, key, value))
+    if (ini.WriteValue(stored, key, value))
         return true;
     if (error)
-        *error = AppError{ErrorNumber::PathFileAccess, ini.LastErrorDescription()};
+        *error = AppError::fromDescription(ini.LastErrorDescription(), ErrorNumber::PathFileAccess);
     return false;
 }
 
@@ -51,15 +93,7 @@ QString read(const QString &section, const QString &name)
     // The whole section is read rather than the single value, which would be
     // cut at 254 characters: a long list path must come back whole.
     CDS_CIni ini = favouritesIni();
-    QStringList keys;
-    QStringList values;
-    ini.ReadSection(FavouriteNames::encodeSection(section), keys, values);
-    const QString wanted = ProfileDocument::lookupForm(FavouriteNames::encodeKey(name));
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (ProfileDocument::lookupForm(keys.at(i)) == wanted)
-            return values.at(i); // the first line of a key wins
-    }
-    return QString();
+    return storedEntry(ini, storedSection(ini, section), name).value;
 }
 
 bool write(const QString &section, const QString &name, const QString &listPath, AppError *error)
@@ -86,7 +120,7 @@ std::optional<QStringList> sections()
     QStringList shown;
     shown.reserve(stored.size());
     for (const QString &s : stored)
-        shown.append(FavouriteNames::decode(s));
+        shown.append(FavouriteNames::shownName(s));
     return shown;
 }
 
@@ -95,18 +129,21 @@ std::optional<QStringList> names(const QString &section)
     CDS_CIni ini = favouritesIni();
     QStringList keys;
     QStringList values;
-    ini.ReadSection(FavouriteNames::encodeSection(section), keys, values);
+    ini.ReadSection(storedSection(ini, section), keys, values);
     if (keys.isEmpty())
         return std::nullopt;
     QStringList shown;
-    QStringList seen; // a repeated key reads as its first line
+    QSet<QString> seen; // a repeated name reads as its first line
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QString folded = ProfileDocument::lookupForm(keys.at(i));
-        if (keys.at(i).isEmpty() || seen.contains(folded))
+        if (keys.at(i).isEmpty())
             continue;
-        seen.append(folded);
+        const QString name = FavouriteNames::shownName(keys.at(i));
+        const QString folded = ProfileDocument::lookupForm(name);
+        if (seen.contains(folded))
+            continue;
+        seen.insert(folded);
         if (!values.at(i).isEmpty())
-            shown.append(FavouriteNames::decode(keys.at(i)));
+            shown.append(name);
     }
     return shown;
 }

@@ -173,6 +173,11 @@ void Favs::buildRows(QWidget *area)
 void Favs::applyLanguage()
 {
     applyCaptions(this, QStringLiteral("Favs"));
+    // Screen readers announce the picture buttons by their captions.
+    Picture11->setAccessibleName(Label1->text());
+    Picture8->setAccessibleName(stoptxt->text());
+    Favind->setAccessibleName(windowTitle());
+    VScroll1->setAccessibleName(windowTitle());
 }
 
 void Favs::takeMainWindowLook()

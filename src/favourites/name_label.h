@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/plain_text.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,7 +50,7 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        setToolTip(text());
+        setToolTip(PlainText::toolTip(text()));
         QLabel::mouseMoveEvent(event);
     }
     // The frame as styled, then the text cut with an ellipsis when it is

@@ -11,13 +11,17 @@ public:
     void report(QWidget *parent, const QString &title, const QString &text, Icon icon) override
     {
         QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent);
+        // Reports quote names from lists and files: never read them as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override
     {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setTextFormat(Qt::PlainText);
+        return box.exec() == QMessageBox::Yes;
     }
 
 private:

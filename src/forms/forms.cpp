@@ -88,15 +88,6 @@ void Forms::unloadAll(const QWidget *except)
     }
 }
 
-void Forms::langRefresh()
-{
-    const auto windows = m_loaded;
-    for (const auto &entry : windows) {
-        if (auto *captioned = dynamic_cast<Captioned *>(entry.second.data()))
-            captioned->applyLanguage();
-    }
-}
-
 MainWindowAccess *Forms::mainWindow() const
 {
     return dynamic_cast<MainWindowAccess *>(loaded(QStringLiteral("Form1")));

@@ -62,8 +62,6 @@ public:
     QStringList loadedNames() const;
     // Closes every loaded window but `except`, in load order.
     void unloadAll(const QWidget *except = nullptr);
-    // Applies the chosen language again to every loaded window.
-    void langRefresh();
 
     MainWindowAccess *mainWindow() const;
 

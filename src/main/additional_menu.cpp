@@ -6,9 +6,11 @@
 #include "platform/shell.h"
 #include "profile/cds_cini.h"
 #include "settings/settings_file.h"
+#include "text/name_order.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -31,7 +33,7 @@ Rating numberOf(const QString &text, Rating whenNotANumber)
 QString listRating(const QString &appDir, const QString &name)
 {
     CDS_CIni ini;
-    ini.setFilename(appDir + QLatin1Char('/') + name + QStringLiteral(".chn"));
+    ini.setFilename(additionalListPath(appDir, name));
     QString rating = QStringLiteral("0");
     ini.ReadValue(QStringLiteral("VersionInfo"), QStringLiteral("RATING"), rating);
     return rating;
@@ -48,6 +50,24 @@ void setRestText(QComboBox *combo2)
 }
 } // namespace
 
+QString additionalListPath(const QString &appDir, const QString &name)
+{
+    const QString exact = name + QStringLiteral(".chn");
+    const QDir dir(appDir);
+    if (QFileInfo(dir.filePath(exact)).isFile())
+        return dir.filePath(exact);
+    // Lists come from other systems too, where "Adult.CHN" and "Adult.chn"
+    // are the same file; here the list must be read from the name it has.
+    QStringList files = dir.entryList(QDir::Files);
+    files.sort();
+    for (const QString &file : std::as_const(files)) {
+        if (file.size() == exact.size() && file.startsWith(name) &&
+            file.endsWith(QStringLiteral(".chn"), Qt::CaseInsensitive))
+            return dir.filePath(file);
+    }
+    return dir.filePath(exact);
+}
+
 QStringList additionalListNames(const QString &appDir, const QString &contentRatingSetting)
 {
     // A setting that is not a number is treated as the default, which keeps
@@ -57,13 +77,16 @@ QStringList additionalListNames(const QString &appDir, const QString &contentRat
     if (setting == Rating::Other)
         return {};
 
-    const QStringList files = QDir(appDir).entryList({QStringLiteral("*.chn*")}, QDir::Files,
-                                                     QDir::Name | QDir::IgnoreCase);
+    QStringList files = QDir(appDir).entryList({QStringLiteral("*.chn*")}, QDir::Files);
+    NameOrder::sort(files);
     QStringList names;
-    for (const QString &file : files) {
+    for (const QString &file : std::as_const(files)) {
         if (file == QLatin1String("TV.chn") || file == QLatin1String("Rad.chn"))
             continue;
         const QString name = file.left(file.lastIndexOf(QLatin1Char('.')));
+        // "Sport.chn" and "Sport.CHN" are one list to load: offer it once.
+        if (names.contains(name))
+            continue;
         if (setting == Rating::Adult) {
             names << name;
             continue;

@@ -18,10 +18,16 @@ inline const QString VisitWebsite = QStringLiteral("Visit Website");
 inline const QString About = QStringLiteral("About");
 } // namespace AdditionalMenu
 
+// The file of the additional list `name` in appDir: name + ".chn", or, when
+// there is no such file, name + the ending ".chn" in any letter case
+// ("Adult.CHN"); name + ".chn" when neither exists.
+QString additionalListPath(const QString &appDir, const QString &name);
+
 // Names of the additional lists to offer: every file "*.chn*" of appDir in
-// alphabetical order except "TV.chn" and "Rad.chn", named up to its last ".".
+// alphabetical order except "TV.chn" and "Rad.chn", named up to its last ".",
+// each name once.
 // The setting "18" admits every list; "0" admits those whose RATING (read
-// afresh from <name>.chn, "0" when missing) is not 18; any other number
+// afresh from additionalListPath(), "0" when missing) is not 18; any other number
 // admits none. A setting that is not a number counts as "0"; a rating that
 // is not a number counts as adult content.
 QStringList additionalListNames(const QString &appDir, const QString &contentRatingSetting);

@@ -1,8 +1,8 @@
 #include "main/channel_name_list.h"
 
+#include "text/name_order.h"
+
 #include <algorithm>
-#include <numeric>
-#include <vector>
 
 void ChannelNameList::clear()
 {
@@ -12,7 +12,7 @@ void ChannelNameList::clear()
 
 int ChannelNameList::compareNames(const QString &a, const QString &b)
 {
-    return a.toCaseFolded().compare(b.toCaseFolded());
+    return NameOrder::compare(a, b);
 }
 
 void ChannelNameList::addItem(const QString &name)
@@ -29,21 +29,8 @@ void ChannelNameList::addItem(const QString &name)
 
 void ChannelNameList::setItems(QStringList names)
 {
-    // Fold once instead of on every comparison: a country may hold tens of
-    // thousands of names.
-    std::vector<QString> folded;
-    folded.reserve(size_t(names.size()));
-    for (const QString &name : std::as_const(names))
-        folded.push_back(name.toCaseFolded());
-    std::vector<int> order(size_t(names.size()));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&folded](int a, int b) { return folded[size_t(a)] < folded[size_t(b)]; });
-    QStringList sorted;
-    sorted.reserve(names.size());
-    for (int i : order)
-        sorted.append(std::move(names[i]));
-    m_items = std::move(sorted);
+    NameOrder::sort(names);
+    m_items = std::move(names);
     m_index = -1;
 }
 

@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // The hidden sorted list of the channel names of one country (List1). It
-// behaves like a sorted list box: names are kept in alphabetical order
-// without regard to letter case (equal names keep the order they came in),
-// and it has a current index that can only be moved onto an existing entry.
+// behaves like a sorted list box: names are kept in the user's alphabetical
+// order without regard to letter case (equal names keep the order they came
+// in), and it has a current index that can only be moved onto an existing
+// entry.
 class ChannelNameList {
 public:
     void clear();

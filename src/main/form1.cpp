@@ -9,6 +9,7 @@
 #include "player/media_player.h"
 #include "settings/captions.h"
 #include "settings/settings_file.h"
+#include "text/plain_text.h"
 #include "version.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
@@ -154,7 +156,8 @@ void Form1::connectControls()
         connect(label, &ClickLabel::doubleClicked, this, [this, row] { connectRow(row); });
         connect(label, &ClickLabel::mouseMoved, this, &Form1::updateRowToolTips);
     }
-    connect(SName, &ClickLabel::mouseMoved, this, [this] { SName->setToolTip(SName->text()); });
+    connect(SName, &ClickLabel::mouseMoved, this,
+            [this] { SName->setToolTip(PlainText::toolTip(SName->text())); });
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::onScroll);
     connect(connectwebsite, &ClickLabel::clicked, this, &Form1::openWebsite);
 
@@ -201,9 +204,44 @@ void Form1::loadAdditionalList(const QString &name)
 void Form1::applyLanguage()
 {
     applyCaptions(this, QStringLiteral("Form1"));
+    nameControls();
     // Captions change width with the language: place the lines again.
     if (!m_inRelayout)
         relayout();
+}
+
+void Form1::nameControls()
+{
+    // A screen reader announces a picture by the caption beneath it, else by
+    // its tool tip in the current language; the English words stand in for
+    // tool tips while no language is chosen.
+    const std::pair<PictureButton *, ClickLabel *> captioned[] = {
+        {Picture1, Label1},  {Picture2, Label2},  {Picture3, Label3}, {Picture4, Label4},
+        {Picture5, Label5},  {Picture6, Label6},  {Picture7, Label9}, {Picture17, Label15},
+        {Picture16, abcap},  {Picture8, stoptxt}, {Picture9, favtxt}, {Picture10, Fulltxt},
+        {Picture11, contxt},
+    };
+    for (const auto &[picture, caption] : captioned)
+        picture->setAccessibleName(caption->text().trimmed());
+
+    const std::pair<PictureButton *, QString> tipped[] = {
+        {Picture13, QStringLiteral("RSS News Reader")},
+        {Picture18, QStringLiteral("Games")},
+        {Picture19, QStringLiteral("Open Location(URL)")},
+        {infoimage, QStringLiteral("Stream Information")},
+        {soundimage, QStringLiteral("Volume")},
+        {wwwimage, QStringLiteral("Online")},
+        {Picture15, fosi->title()},
+    };
+    // Without a name of its own a picture is announced by its tool tip.
+    for (const auto &[picture, fallback] : tipped)
+        picture->setAccessibleName(picture->toolTip().isEmpty() ? fallback : QString());
+
+    Combo1->setAccessibleName(Label16->text().trimmed());
+    Combo2->setAccessibleName(Label17->text().trimmed());
+    if (Combo2->lineEdit())
+        Combo2->lineEdit()->setAccessibleName(Label17->text().trimmed());
+    VScroll1->setAccessibleName(Label13->text().trimmed());
 }
 
 void Form1::UnloadAllForms()

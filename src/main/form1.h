@@ -84,6 +84,7 @@ private:
     void buildMenus();
     void setBuiltInCaptions();
     void connectControls();
+    void nameControls();
 
     // form1.cpp
     void load();

@@ -40,6 +40,8 @@ Label *makeLabel(QWidget *parent, const QString &name, const QFont &font,
     label->setObjectName(name);
     label->setFont(font);
     label->setAlignment(alignment);
+    // Names of lists, channels and streams are shown as written.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -2,10 +2,12 @@
 #include "main/form1.h"
 
 #include "forms/dialogs.h"
+#include "main/additional_menu.h"
 #include "main/channel_rows.h"
 #include "main/form1_widgets.h"
 #include "platform/folders.h"
 #include "player/media_player.h"
+#include "text/plain_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,7 +33,9 @@ void Form1::loadChannelFile(ChannelList::Variant variant, const QString &additio
     m_List1.clear();
     clearRows(int(chandisplay1.size()) - 1);
 
-    m_channelpath = Folders::appFile(ChannelList::fileName(variant, additionalName));
+    m_channelpath = variant == Variant::Additional
+                        ? additionalListPath(Folders::appFolder(), additionalName)
+                        : Folders::appFile(ChannelList::fileName(variant));
     const ChannelList::Countries countries =
         ChannelList::listCountries(m_ini, m_channelpath, variant);
     if (countries.error.number) {
@@ -138,7 +142,7 @@ void Form1::connectRow(int row)
 void Form1::updateRowToolTips()
 {
     for (ClickLabel *label : chandisplay1)
-        label->setToolTip(label->text());
+        label->setToolTip(PlainText::toolTip(label->text()));
 }
 
 void Form1::connectSelected()

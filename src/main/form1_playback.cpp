@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "platform/shell.h"
 #include "player/media_player.h"
+#include "text/plain_text.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -122,7 +123,7 @@ void Form1::setConnectWebsite(const QString &site)
     connectwebsite->setStyleSheet(link ? QStringLiteral("color: #8fc8ff;")
                                        : QStringLiteral("color: #9a9a9a;"));
     connectwebsite->setCursor(link ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    connectwebsite->setToolTip(link ? site : QString());
+    connectwebsite->setToolTip(link ? PlainText::toolTip(site) : QString());
 }
 
 void Form1::openWebsite()

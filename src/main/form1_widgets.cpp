@@ -2,14 +2,139 @@
 
 #include "main/art/art.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QTextDocumentFragment>
+
+namespace {
+
+QString plainToolTipText(const QWidget *widget)
+{
+    const QString tip = widget->toolTip();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+class AccessiblePicture : public QAccessibleWidget {
+public:
+    explicit AccessiblePicture(PictureButton *picture)
+        : QAccessibleWidget(picture, QAccessible::Client)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (picture()->isClickable())
+            return QAccessible::Button;
+        return text(QAccessible::Name).isEmpty() ? QAccessible::Client : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name)
+            return QAccessibleWidget::text(t);
+        const QString name = widget()->accessibleName();
+        return name.isEmpty() ? plainToolTipText(widget()) : name;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (picture()->isClickable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            picture()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    PictureButton *picture() const { return static_cast<PictureButton *>(widget()); }
+};
+
+class AccessibleClickLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleClickLabel(ClickLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        return label()->isClickable() ? QAccessible::Button : QAccessible::StaticText;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (label()->isClickable() && text(QAccessible::Name).isEmpty())
+            s.invisible = true; // an empty row: nothing to announce or act on
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? label()->text() : name;
+        }
+        if (t == QAccessible::Value && !label()->isClickable())
+            return label()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (label()->isClickable())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            label()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    ClickLabel *label() const { return static_cast<ClickLabel *>(widget()); }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureButton"))
+        return new AccessiblePicture(static_cast<PictureButton *>(object));
+    if (className == QLatin1String("ClickLabel"))
+        return new AccessibleClickLabel(static_cast<ClickLabel *>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 PictureButton::PictureButton(QWidget *parent) : QWidget(parent)
 {
+    installAccessibleFactory();
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
 }
@@ -35,6 +160,12 @@ void PictureButton::setPicture(const QString &key)
             delete renderer;
     }
     update();
+}
+
+void PictureButton::click()
+{
+    if (m_clickable && isEnabled())
+        emit clicked();
 }
 
 void PictureButton::setClickable(bool clickable)
@@ -118,7 +249,16 @@ void PictureButton::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
 }
 
-ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent) {}
+ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent)
+{
+    installAccessibleFactory();
+}
+
+void ClickLabel::click()
+{
+    if (m_clickable && isEnabled())
+        emit clicked();
+}
 
 void ClickLabel::setClickable(bool clickable)
 {

@@ -9,6 +9,10 @@ class QSvgRenderer;
 // A picture from the program's artwork (":/art/<key>.svg"). As a button it
 // shows a hand cursor, lights up under the mouse and reports clicks and
 // presses. A missing picture draws nothing.
+//
+// Screen readers see a clickable picture as a button named by its
+// accessible name, else its tool tip; a picture that is not clickable is an
+// icon when it has a name and plain decoration otherwise.
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +29,10 @@ public:
     void setStretched(bool stretched);
 
     static QString resourcePath(const QString &key);
+
+    // A click from outside the mouse (assistive technology); ignored when
+    // the picture is not clickable or disabled.
+    void click();
 
 signals:
     void clicked();
@@ -47,12 +55,17 @@ private:
 };
 
 // A text that reports clicks, double-clicks and the mouse moving over it.
+// Screen readers see a clickable one as a button named by its text; an
+// empty clickable one shows nothing and is left out.
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickLabel(QWidget *parent = nullptr);
     // A hand cursor and clicks; off by default.
     void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // A click from outside the mouse (assistive technology).
+    void click();
     // Paints a text too long for the label with "..." at its end (text()
     // stays whole) and, when shadowed, with a dark shadow that keeps light
     // text readable on a light background. One line only.

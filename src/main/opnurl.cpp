@@ -43,6 +43,7 @@ opnURL::opnURL(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     Text1->setGeometry(12, 14, 489, 27);
     Text1->setPlaceholderText(QStringLiteral("http://… or /path/to/media"));
     Text1->setClearButtonEnabled(false);
+    Text1->setAccessibleName(QStringLiteral("Open Url"));
     Text1->setStyleSheet(
         QStringLiteral("QLineEdit { background: #14181C; color: #E9EDF1; border: 1px solid #3A434C;"
                        " border-radius: 4px; padding: 0 6px; selection-background-color: #35C6B0;"

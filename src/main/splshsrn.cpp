@@ -71,14 +71,16 @@ bool SplshSrn::load()
         QString error;
         if (!Shell::startProgram(installer, &error)) {
             // Ending silently would look like a crash: say why nothing happened.
-            AppError failure = AppError::fromNumber(ErrorNumber::PathFileAccess);
-            if (!error.isEmpty())
-                failure.description = error;
-            showError(this, failure);
+            showError(this, error.isEmpty()
+                                ? AppError::fromNumber(ErrorNumber::PathFileAccess)
+                                : AppError::fromDescription(error, ErrorNumber::PathFileAccess));
         }
         return false;
     }
 
+    // Shown only now: the update question above comes before any of the
+    // splash is drawn, never over a half-painted window.
+    show();
     Timer1->start();
 
     if (SettingsFile::language().isEmpty())

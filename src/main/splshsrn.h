@@ -13,10 +13,11 @@ class SplshSrn : public QWidget {
 public:
     explicit SplshSrn(QWidget *parent = nullptr);
 
-    // The load steps: an installer waiting in the application folder is
-    // announced and started, and then the program must end (false); otherwise
-    // the countdown starts and, when no language is chosen yet, the language
-    // selector opens over the splash.
+    // The load steps, run before the splash is shown: an installer waiting
+    // in the application folder is announced and started, and then the
+    // program must end (false) without the splash ever appearing; otherwise
+    // the splash shows itself, the countdown starts and, when no language is
+    // chosen yet, the language selector opens over the splash.
     bool load();
 
     // One countdown step of Timer1.

@@ -3,6 +3,7 @@
 #include "forms/forms.h"
 #include "main/playback_state.h"
 #include "player/media_player.h"
+#include "text/plain_text.h"
 #include "widgets/picture_box.h"
 #include "widgets/window_look.h"
 
@@ -39,12 +40,13 @@ protected:
     }
 };
 
-// Captions a shade greyer than the white values they name.
+// Captions are white like the values they name.
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(0xB4, 0xBC, 0xC4));
+    pal.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(pal);
     return label;
 }
@@ -88,6 +90,8 @@ StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     top->setColumnStretch(1, 1);
     sname = new QLabel(QStringLiteral("N/A"), body);
     sname->setObjectName(QStringLiteral("sname"));
+    // The media name comes from the stream: shown as written, never as markup.
+    sname->setTextFormat(Qt::PlainText);
     sname->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     sname->setWordWrap(true);
     sname->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -111,6 +115,7 @@ StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     sourcelocation = new QLineEdit(QStringLiteral("N/A"), body);
     sourcelocation->setObjectName(QStringLiteral("sourcelocation"));
     sourcelocation->setReadOnly(true);
+    sourcelocation->setAccessibleName(QStringLiteral("Source Location:"));
     sourcelocation->setFrame(false);
     sourcelocation->setStyleSheet(
         QStringLiteral("QLineEdit { background: #111518; color: white; border: 1px solid #2E363E;"
@@ -118,7 +123,7 @@ StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     column->addWidget(sourcelocation);
 
     column->addSpacing(6);
-    auto *heading = new QLabel(QStringLiteral("Additional Information:"), body);
+    auto *heading = caption(QStringLiteral("Additional Information:"), body);
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     heading->setFont(headingFont);
@@ -145,6 +150,7 @@ StrInfo::StrInfo(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
     // A plain label sized to its text, so a red code reads as a badge.
     concode = new QLabel(kUnknown, body);
     concode->setObjectName(QStringLiteral("concode"));
+    concode->setTextFormat(Qt::PlainText);
     concode->setAutoFillBackground(true);
     concode->setContentsMargins(4, 0, 4, 0);
     fr = addValue(QStringLiteral("fr"), kUnknown);
@@ -188,6 +194,8 @@ QLabel *StrInfo::addValue(const QString &name, const QString &text)
 {
     auto *label = new ElidedLabel(text, this);
     label->setObjectName(name);
+    // Names, addresses and protocols come from the stream and the lists.
+    label->setTextFormat(Qt::PlainText);
     label->setForegroundRole(QPalette::WindowText);
     return label;
 }
@@ -218,7 +226,7 @@ void StrInfo::tick()
     sourcelocation->setText(media.sourceURL);
     sourcelocation->setCursorPosition(0);
     location->setText(player->URL());
-    location->setToolTip(player->URL());
+    location->setToolTip(PlainText::toolTip(player->URL()));
     type2->setText(media.durationString == QLatin1String("00:00") ? QStringLiteral("Live!")
                                                                   : media.durationString);
     bw->setText(kbpsText(network.bandWidth));

@@ -3,8 +3,10 @@
 #include "forms/forms.h"
 #include "settings/caption_tables.h"
 #include "settings/settings_file.h"
+#include "text/plain_text.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QSet>
@@ -70,6 +72,11 @@ void applyRow(QWidget *window, const CaptionTables::Row &row, const QString &lan
     QString text;
     if (!composeText(row.composition, language, text))
         text = builtIn.toString();
+    // Texts of the language file are words, never markup.
+    if (row.property == CaptionTables::Property::ToolTip)
+        text = PlainText::toolTip(text);
+    else if (auto *label = qobject_cast<QLabel *>(target))
+        label->setTextFormat(Qt::PlainText);
     target->setProperty(property, text);
 }
 

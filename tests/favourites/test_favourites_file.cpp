@@ -2,6 +2,7 @@
 #include "favourites/favourites_file.h"
 #include "support/test_folders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -68,6 +69,12 @@ private slots:
     void rewritingKeepsTheKeyOnce();
     void longListPathsComeBackWhole();
     void missingFileHasNoSections();
+    void keysStoredWithTheMarker_data();
+    void keysStoredWithTheMarker();
+    void sectionStoredWithTheMarker();
+    void errorNumbersMatchTheirDescriptions_data();
+    void errorNumbersMatchTheirDescriptions();
+    void failedWritePairsDescriptionAndNumber();
 
     void findChannel_data();
     void findChannel();
@@ -191,6 +198,81 @@ void TestFavouritesFile::longListPathsComeBackWhole()
     const QString deep = "/" + QString(300, 'd') + "/TV.chn";
     QVERIFY(FavouritesFile::write("Web TV", "Deep", deep));
     QCOMPARE(FavouritesFile::read("Web TV", "Deep"), deep);
+}
+
+void TestFavouritesFile::keysStoredWithTheMarker_data()
+{
+    // Keys a file written elsewhere may hold: only the program's own escaped
+    // form is decoded, anything else is the channel's name as it stands.
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("escape of a plain letter") << QByteArray("%%41bc") << "%%41bc";
+    QTest::newRow("broken escape") << QByteArray("%%zz") << "%%zz";
+    QTest::newRow("marker alone") << QByteArray("%%") << "%%";
+    QTest::newRow("marker and words") << QByteArray("%%Weird") << "%%Weird";
+    QTest::newRow("the program's own escape") << QByteArray("%%Kiss%3DFM") << "Kiss=FM";
+}
+
+void TestFavouritesFile::keysStoredWithTheMarker()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, shown);
+    QVERIFY(m_folders->writeAppFile(QStringLiteral("Favourites.fav"),
+                                    "[Web TV]\r\nBefore=/apps/TV.chn\r\n" + stored +
+                                        "=/apps/Rad.chn\r\n"));
+    QCOMPARE(namesOf("Web TV"), (QStringList{"Before", shown}));
+    // Connect and remove find the entry by the form it is stored in.
+    QCOMPARE(FavouritesFile::read("Web TV", shown), QStringLiteral("/apps/Rad.chn"));
+    QVERIFY(FavouritesFile::remove("Web TV", shown));
+    QCOMPARE(namesOf("Web TV"), QStringList{"Before"});
+    QCOMPARE(fileBytes(FavouritesFile::path()),
+             "[Web TV]\r\nBefore=/apps/TV.chn\r\n" + stored + "=\r\n");
+    // Adding it again rewrites the same line.
+    QVERIFY(FavouritesFile::write("Web TV", shown, "/apps/TV.chn"));
+    QCOMPARE(fileBytes(FavouritesFile::path()),
+             "[Web TV]\r\nBefore=/apps/TV.chn\r\n" + stored + "=/apps/TV.chn\r\n");
+}
+
+void TestFavouritesFile::sectionStoredWithTheMarker()
+{
+    QVERIFY(m_folders->writeAppFile(QStringLiteral("Favourites.fav"),
+                                    "[%%Sport]\r\nGoal=/apps/Sport.chn\r\n"));
+    QCOMPARE(sectionsOf(), QStringList{"%%Sport"});
+    QCOMPARE(namesOf("%%Sport"), QStringList{"Goal"});
+    QCOMPARE(FavouritesFile::read("%%Sport", "Goal"), QStringLiteral("/apps/Sport.chn"));
+    QVERIFY(FavouritesFile::remove("%%Sport", "Goal"));
+    QCOMPARE(fileBytes(FavouritesFile::path()), QByteArray("[%%Sport]\r\nGoal=\r\n"));
+}
+
+void TestFavouritesFile::errorNumbersMatchTheirDescriptions_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("number");
+    QTest::newRow("permission denied") << "Permission denied" << 70;
+    QTest::newRow("path/file access") << "Path/File access error" << 75;
+    QTest::newRow("disk full") << "Disk full" << 61;
+    QTest::newRow("path not found") << "Path not found" << 76;
+    QTest::newRow("device") << "Device I/O error" << 57;
+    QTest::newRow("not a standard text") << "Too many open files" << 75;
+}
+
+void TestFavouritesFile::errorNumbersMatchTheirDescriptions()
+{
+    QFETCH(QString, description);
+    QFETCH(int, number);
+    const AppError error = AppError::fromDescription(description, ErrorNumber::PathFileAccess);
+    QCOMPARE(error.number, number);
+    QCOMPARE(error.description, description);
+}
+
+void TestFavouritesFile::failedWritePairsDescriptionAndNumber()
+{
+    // The favourites file cannot be written: a folder stands in its place.
+    QVERIFY(QDir(m_folders->appDir()).mkdir(QStringLiteral("Favourites.fav")));
+    AppError error;
+    QVERIFY(!FavouritesFile::write("Web TV", "Chan", "/apps/TV.chn", &error));
+    QVERIFY(!error.description.isEmpty());
+    QCOMPARE(AppError::fromDescription(error.description, -1).number, error.number);
 }
 
 void TestFavouritesFile::missingFileHasNoSections()

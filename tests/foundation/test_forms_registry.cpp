@@ -1,7 +1,9 @@
 #include "forms/dialogs.h"
 #include "forms/forms.h"
 #include "platform/app_error.h"
+#include "settings/captions.h"
 #include "support/recording_dialogs.h"
+#include "support/test_folders.h"
 
 #include <QWidget>
 #include <QtTest>
@@ -106,12 +108,17 @@ private slots:
 
     void langRefreshReachesCaptionedWindows()
     {
+        TestFolders folders;
         Forms &forms = Forms::instance();
         auto *favs = static_cast<CaptionedWindow *>(forms.form(QStringLiteral("Favs")));
         auto *info = static_cast<CaptionedWindow *>(forms.form(QStringLiteral("StrInfo")));
         forms.form(QStringLiteral("Plain")); // not Captioned: skipped
-        forms.langRefresh();
-        forms.langRefresh();
+        Langrefresh();                       // no language chosen: nothing to refresh
+        QCOMPARE(favs->applied, 0);
+        QVERIFY(folders.writeAppFile(QStringLiteral("Settings.ini"),
+                                     "[GENERAL]\r\nLanguage=English\r\n"));
+        Langrefresh();
+        Langrefresh();
         QCOMPARE(favs->applied, 2);
         QCOMPARE(info->applied, 2);
     }

@@ -56,6 +56,8 @@ private slots:
 
     void sortedListOrder();
     void sortedListMatchesOneByOneInserts();
+    void sortedListFollowsTheUserCollation_data();
+    void sortedListFollowsTheUserCollation();
     void sortedListIndex();
 
     void fillRows_data();
@@ -329,6 +331,38 @@ void TestChannelBrowsing::sortedListMatchesOneByOneInserts()
     ChannelNameList bySort;
     bySort.setItems(names);
     QCOMPARE(bySort.items(), byInsert.items());
+}
+
+void TestChannelBrowsing::sortedListFollowsTheUserCollation_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    const QStringList names{"Zulu", "Élan", "elan", "Öl", "Elan", "apple", "Ol", "Apple"};
+    const QStringList english{"apple", "Apple", "elan", "Elan", "Élan", "Ol", "Öl", "Zulu"};
+    QTest::newRow("English: accents beside their letter, equal names in file order")
+        << "en_GB" << names << english;
+    // A desktop without a language has no collation of its own.
+    QTest::newRow("C locale orders like English") << "C" << names << english;
+    QTest::newRow("Swedish: Ö after Z")
+        << "sv_SE" << names
+        << QStringList{"apple", "Apple", "elan", "Elan", "Élan", "Ol", "Zulu", "Öl"};
+}
+
+void TestChannelBrowsing::sortedListFollowsTheUserCollation()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, names);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    ChannelNameList once;
+    once.setItems(names);
+    ChannelNameList oneByOne;
+    for (const QString &name : std::as_const(names))
+        oneByOne.addItem(name);
+    QLocale::setDefault(previous);
+    QTEST(once.items(), "sorted");
+    QTEST(oneByOne.items(), "sorted");
 }
 
 void TestChannelBrowsing::sortedListIndex()

@@ -33,6 +33,7 @@ private slots:
     void webRadioListsItsOwnCountries();
     void additionalList();
     void additionalListWithoutCountries();
+    void additionalListWithUpperCaseEnding();
     void countrySelectionStartsAtTheTop();
     void scrollingMovesTheRows();
     void resizeShowsMoreRowsAndKeepsTheFirstChannel();
@@ -167,6 +168,29 @@ void TestForm1Browser::additionalListWithoutCountries()
     QCOMPARE(f.dialogs.reports, (QStringList{kMissing, kMissing}));
     QCOMPARE(f.child<QComboBox>(QStringLiteral("Combo1"))->count(), 0);
     QCOMPARE(f.shownRows(), QStringList());
+}
+
+void TestForm1Browser::additionalListWithUpperCaseEnding()
+{
+    // A list made on a system that ignores letter case is offered by its
+    // own rating and read from its own file name.
+    Form1Fixture f;
+    f.folders.writeAppFile(QStringLiteral("Settings.ini"),
+                           "[GENERAL]\r\nAUTOUPDATE=0\r\nCONTENTRATING=18\r\n");
+    f.writeTv(chnSection("UK", {"BBC One"}));
+    f.folders.writeAppFile(QStringLiteral("Adult.CHN"),
+                           "[VersionInfo]\r\nRATING=18\r\n" + chnSection("Late", {"Night TV"}));
+    Form1 &form = f.make();
+    auto *combo2 = f.child<QComboBox>(QStringLiteral("Combo2"));
+    const int entry = combo2->findText(QStringLiteral("Adult"));
+    QVERIFY(entry >= 0);
+    emit combo2->activated(entry);
+    QCOMPARE(form.channelPath(), f.folders.appFile(QStringLiteral("Adult.CHN")));
+    QCOMPARE(form.listName(), QStringLiteral("Adult"));
+    QCOMPARE(f.shownRows(), QStringList{"Night TV"});
+    QTest::mouseDClick(f.row(0), Qt::LeftButton);
+    QCOMPARE(f.player()->urls().last(), QStringLiteral("http://stream.test/Late/0"));
+    QVERIFY(f.dialogs.reports.isEmpty());
 }
 
 void TestForm1Browser::countrySelectionStartsAtTheTop()

@@ -88,6 +88,17 @@ private slots:
             << QStringList{"Odd.chn=X", "Sport.chn=-"} << "18" << QStringList{"Odd", "Sport"};
         QTest::newRow("backup file reads its rating from a list that does not exist")
             << QStringList{"Sport.chn=18", "Sport.chn.bak=18"} << "0" << QStringList{"Sport.chn"};
+        QTest::newRow("upper-case ending reads its own rating")
+            << QStringList{"Adult.CHN=18", "Sport.chn=-"} << "0" << QStringList{"Sport"};
+        QTest::newRow("mixed-case ending with the adult setting")
+            << QStringList{"Adult.Chn=18", "Sport.chn=-"} << "18" << QStringList{"Adult", "Sport"};
+        QTest::newRow("mixed-case ending without a rating")
+            << QStringList{"Music.cHn=-"} << "0" << QStringList{"Music"};
+        QTest::newRow("one list under two letter cases is offered once")
+            << QStringList{"Sport.CHN=18", "Sport.chn=-"} << "0" << QStringList{"Sport"};
+        QTest::newRow("accented names sort beside their letter")
+            << QStringList{"Zulu.chn=-", "Élan.chn=-", "Elan.chn=-"} << "0"
+            << QStringList{"Elan", "Élan", "Zulu"};
         QTest::newRow("other files are not lists")
             << QStringList{"Notes.txt=-", "Game.chnx=-", "Sport.chn=-"} << "0"
             << QStringList{"Game", "Sport"};

@@ -1,6 +1,7 @@
 #include "forms/forms.h"
 #include "forms/register_forms.h"
 #include "main/opnurl.h"
+#include "settings/captions.h"
 #include "support/fake_main_window.h"
 #include "support/fake_media_player.h"
 #include "support/test_folders.h"
@@ -129,7 +130,7 @@ void TestOpnURL::caption()
     QVERIFY(m_folders->writeAppFile(QStringLiteral("Settings.ini"),
                                     "[GENERAL]\r\nLanguage=English\r\n"));
     QVERIFY(m_folders->writeAppFile(QStringLiteral("Language.dll"), "[English]\r\nConnect=Go\r\n"));
-    Forms::instance().langRefresh();
+    Langrefresh();
     QCOMPARE(button()->text(), QStringLiteral("Go"));
 }
 

@@ -5,6 +5,7 @@
 #include "support/test_folders.h"
 #include "version.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -31,6 +32,9 @@ private slots:
     void languageSelectorOpensOnlyWithoutLanguage_data();
     void languageSelectorOpensOnlyWithoutLanguage();
     void openSelectorOutlivesTheSplash();
+    void updateQuestionComesBeforeTheSplashShows();
+    void missingInstallerIsReportedWithItsOwnNumber();
+    void splashShowsBeforeTheLanguageSelector();
 
 private:
     SplshSrn *makeSplash();
@@ -219,6 +223,80 @@ void TestSplash::openSelectorOutlivesTheSplash()
     QVERIFY(m_selector);
     QVERIFY(m_selector->isVisible());
     QCOMPARE(m_selector->parentWidget(), m_main.data());
+}
+
+namespace {
+// Notes whether the splash was on screen whenever a message box came up.
+class WatchingDialogs : public RecordingDialogs {
+public:
+    void report(QWidget *parent, const QString &title, const QString &text, Icon icon) override
+    {
+        splashVisible << (splash && splash->isVisible());
+        RecordingDialogs::report(parent, title, text, icon);
+    }
+    QPointer<QWidget> splash;
+    QList<bool> splashVisible;
+};
+
+// Counts how often the watched window was shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shows;
+        return false;
+    }
+};
+} // namespace
+
+void TestSplash::updateQuestionComesBeforeTheSplashShows()
+{
+    m_folders->writeAppFile(QStringLiteral("Update.exe"), "installer");
+    m_dialogs.reset();
+    WatchingDialogs dialogs;
+    m_splash = new SplshSrn;
+    dialogs.splash = m_splash;
+    ShowCounter counter;
+    m_splash->installEventFilter(&counter);
+    QVERIFY(!m_splash->load());
+    QCOMPARE(dialogs.reports, QStringList{kUpdateMessage});
+    QCOMPARE(dialogs.splashVisible, QList<bool>{false});
+    // The program ends without the splash ever appearing.
+    QCOMPARE(counter.shows, 0);
+}
+
+void TestSplash::missingInstallerIsReportedWithItsOwnNumber()
+{
+    // The installer is there when the splash looks, gone when it is started.
+    Shell::setHandler({});
+    m_folders->writeAppFile(QStringLiteral("Update.exe"), "installer");
+    m_splash = new SplshSrn;
+    struct RemovingDialogs : RecordingDialogs {
+        QString installer;
+        void report(QWidget *p, const QString &t, const QString &text, Icon i) override
+        {
+            QFile::remove(installer);
+            RecordingDialogs::report(p, t, text, i);
+        }
+    };
+    m_dialogs.reset();
+    RemovingDialogs dialogs;
+    dialogs.installer = m_folders->appFile(QStringLiteral("Update.exe"));
+    QVERIFY(!m_splash->load());
+    QCOMPARE(dialogs.reports.size(), 2);
+    QCOMPARE(dialogs.reports[1], QStringLiteral("Error ! File not found : 53"));
+}
+
+void TestSplash::splashShowsBeforeTheLanguageSelector()
+{
+    m_splash = new SplshSrn;
+    QVERIFY(!m_splash->isVisible());
+    QVERIFY(m_splash->load());
+    QVERIFY(m_splash->isVisible());
+    QVERIFY(m_selector && m_selector->isVisible());
+    QCOMPARE(m_selector->parentWidget(), m_splash.data());
 }
 
 QTEST_MAIN(TestSplash)

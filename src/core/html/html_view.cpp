@@ -232,8 +232,15 @@ QVariant HtmlView::loadResource(int type, const QUrl &name)
         QUrl local = url;
         if (local.scheme().isEmpty() && QFileInfo(local.path()).isAbsolute())
             local = QUrl::fromLocalFile(local.path());
-        if (local.isLocalFile() || local.scheme() == QLatin1String("qrc"))
+        if (local.scheme() == QLatin1String("qrc"))
             return QTextBrowser::loadResource(type, local);
+        // Only ordinary files of a bounded size: a page naming a device
+        // (/dev/zero) or a pipe would otherwise be read for ever.
+        if (local.isLocalFile()) {
+            const QFileInfo info(local.toLocalFile());
+            if (info.isFile() && info.size() <= kMaxPictureBytes)
+                return QTextBrowser::loadResource(type, local);
+        }
     }
     // An empty answer, not a null one: a null one lets the document try the
     // disk by itself.

@@ -5,6 +5,20 @@ AppError AppError::fromNumber(int number)
     return AppError{number, errorDescription(number)};
 }
 
+AppError AppError::fromDescription(const QString &description, int otherwise)
+{
+    for (int number :
+         {ErrorNumber::InvalidProcedureCall, ErrorNumber::Overflow,
+          ErrorNumber::SubscriptOutOfRange, ErrorNumber::TypeMismatch, ErrorNumber::BadFileName,
+          ErrorNumber::FileNotFound, ErrorNumber::DeviceIO, ErrorNumber::DiskFull,
+          ErrorNumber::PermissionDenied, ErrorNumber::PathFileAccess, ErrorNumber::PathNotFound,
+          ErrorNumber::InvalidPropertyValue, ErrorNumber::InternetTimeout}) {
+        if (errorDescription(number) == description)
+            return AppError{number, description};
+    }
+    return AppError{otherwise, description};
+}
+
 QString errorDescription(int number)
 {
     switch (number) {

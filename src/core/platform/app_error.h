@@ -9,6 +9,10 @@ struct AppError {
 
     // An error with the standard description of its number.
     static AppError fromNumber(int number);
+    // An error with this description and the number that description belongs
+    // to ("Permission denied" is 70); `otherwise` for a description that is
+    // not one of the standard ones.
+    static AppError fromDescription(const QString &description, int otherwise);
 };
 
 namespace ErrorNumber {
