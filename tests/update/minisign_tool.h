@@ -53,10 +53,10 @@ public:
         return sig.open(QIODevice::ReadOnly) ? sig.readAll() : QByteArray();
     }
 
-private:
     QString pubPath() const { return m_dir.filePath(QStringLiteral("test.pub")); }
     QString keyPath() const { return m_dir.filePath(QStringLiteral("test.key")); }
 
+private:
     bool run(const QStringList &args)
     {
         QProcess p;

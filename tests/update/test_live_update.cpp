@@ -101,6 +101,7 @@ private slots:
     void secondDownloadPressStartsNothing();
     void closingDuringTransfers_data();
     void closingDuringTransfers();
+    void publishedContentInstalls();
     void captionsAndLook();
 
 private:
@@ -682,6 +683,50 @@ void TestLiveUpdate::closingDuringTransfers()
     const QStringList leftOvers =
         QDir(LiveUpdate::tempFolder()).entryList(QDir::Files | QDir::Hidden);
     QVERIFY2(leftOvers.isEmpty(), qPrintable(leftOvers.join(',')));
+}
+
+void TestLiveUpdate::publishedContentInstalls()
+{
+    // What the publishing script makes is what the window accepts.
+    QTemporaryDir work;
+    const QString source = work.filePath("source");
+    QVERIFY(QDir().mkpath(source));
+    const QByteArray extras = chn("101", "Extra One");
+    const QByteArray adult = chn("101", "Late One");
+    {
+        QFile f(source + "/Extras List.chn");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(extras);
+        QFile g(source + "/Late.chn");
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(adult);
+        QFile d(source + "/items.ini");
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write("[Extras List.chn]\nsource = Extras List.chn\ninfo = Extras\nrating = 0\n\n"
+                "[Late.chn]\nsource = Late.chn\ninfo = Late\nrating = 18\n");
+    }
+    const QString out = work.filePath("LiveV2");
+    QProcess publish;
+    publish.setProcessChannelMode(QProcess::MergedChannels);
+    publish.start(QStringLiteral(TUNELOOM_SOURCE_DIR) + "/scripts/publish-content",
+                  {"--key", m_tool->keyPath(), "--base-url", m_server->urlString("/LiveV2"),
+                   "--out", out, source + "/items.ini"});
+    QVERIFY(publish.waitForFinished(30000));
+    QVERIFY2(publish.exitCode() == 0, publish.readAll().constData());
+    m_server->serveFile(kManifestPath, out + "/V2Update.bin");
+    m_server->serveFile(kSignaturePath, out + "/V2Update.bin.minisig");
+    m_server->serveFile("/LiveV2/update/Extras List.chn", out + "/update/Extras List.chn");
+    m_server->serveFile("/LiveV2/update/Late.chn", out + "/update/Late.chn");
+
+    LiveUpdate *window = open();
+    QVERIFY(waitListed(window));
+    QCOMPARE(window->entries(), QStringList{"Extras"});
+    window->setEntryChecked(0, true);
+    child<QPushButton>(window, "Command1")->click();
+    QVERIFY(waitStopped(window));
+    QCOMPARE(window->statusText(), QStringLiteral("Live Update: All Selected Updates Installed"));
+    QCOMPARE(readFile(m_folders->appFile("Extras List.chn")), extras);
+    QVERIFY(!QFile::exists(m_folders->appFile("Late.chn")));
 }
 
 void TestLiveUpdate::captionsAndLook()
