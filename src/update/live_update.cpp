@@ -403,6 +403,7 @@ void LiveUpdate::buildList()
     const UpdateList list =
         buildUpdateList(m_manifest, Folders::appFolder(), UpdateVersions::programVersionText(),
                         SettingsFile::contentRating());
+    m_listedItems = list.itemNumbers;
     for (const QString &entry : list.entries) {
         auto *item = new QListWidgetItem(entry, List1);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -443,9 +444,15 @@ void LiveUpdate::processQueue()
 {
     while (!chalist.isEmpty()) {
         const QString entry = chalist.takeFirst();
-        const UpdateItem *item = m_manifest.findByInfo(entry);
-        // An entry that names no installable item is dropped, so it cannot
-        // stall the queue.
+        // The entry stands for the first listed item of that text; an entry
+        // that names none is dropped, so it cannot stall the queue.
+        const UpdateItem *item = nullptr;
+        for (const UpdateItem &candidate : std::as_const(m_manifest.items)) {
+            if (candidate.latestInfo == entry && m_listedItems.contains(candidate.number)) {
+                item = &candidate;
+                break;
+            }
+        }
         if (!item || !isInstallable(*item))
             continue;
         dfile = item->fileName;

@@ -97,6 +97,7 @@ private:
     int tcount = 0;      // seconds counted for closing
 
     UpdateManifest m_manifest;
+    QList<int> m_listedItems;     // numbers of the items List1 shows
     QString m_currentSha256;      // checksum of the item being downloaded
     bool m_manifestReady = false; // a verified manifest is listed
     bool m_fetchingSignature = false;

@@ -174,6 +174,7 @@ UpdateList buildUpdateList(const UpdateManifest &manifest, const QString &appFol
                 continue;
         }
         list.entries << item.latestInfo;
+        list.itemNumbers << item.number;
     }
     return list;
 }

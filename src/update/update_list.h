@@ -56,6 +56,7 @@ struct UpdateManifest {
 // What the Live Update window lists.
 struct UpdateList {
     QStringList entries;        // the program update first, then the items
+    QList<int> itemNumbers;     // the listed items' numbers, in list order
     bool programUpdate = false; // the first entry is the program update
     bool itemsRead = false;     // the manifest had LIST/count
 };

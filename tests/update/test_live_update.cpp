@@ -439,7 +439,9 @@ void TestLiveUpdate::nothingTickedEndsAtOnce()
 void TestLiveUpdate::pathNamesAreNeverWritten()
 {
     const QByteArray evil = "evil";
-    publish({{"../../evil.chn", evil, "101", "0", "Evil"},
+    // The unsafe item shares its text with the good one: ticking the listed
+    // entry fetches the listed item, not the first of that text.
+    publish({{"../../evil.chn", evil, "101", "0", "Good"},
              {"/tmp/evil.chn", evil, "101", "0", "Evil Too"},
              {"Good.chn", chn("101"), "101", "0", "Good"}});
     LiveUpdate *window = open();
@@ -450,6 +452,8 @@ void TestLiveUpdate::pathNamesAreNeverWritten()
     QVERIFY(waitStopped(window));
     QCOMPARE(window->statusText(), QStringLiteral("Live Update: All Selected Updates Installed"));
     QVERIFY(QFile::exists(m_folders->appFile("Good.chn")));
+    for (const LoopbackRequest &r : m_server->requests())
+        QVERIFY2(!r.path.contains(QLatin1String("evil")), qPrintable(r.path));
     QVERIFY(!QFile::exists(QDir(m_folders->appDir()).absoluteFilePath("../../evil.chn")));
     QVERIFY(!QFile::exists(QDir(LiveUpdate::tempFolder()).absoluteFilePath("../../evil.chn")));
 }

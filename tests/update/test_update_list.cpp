@@ -276,6 +276,7 @@ void TestUpdateList::countReadsOnlyExistingSections()
               item(2, "B.chn", "0", "1", "Two") + item(1, "A.chn", "0", "1", "One") +
               QByteArray("[List012]\r\nFN=Z.chn\r\nSHA256=") + kHash.toUtf8() + "\r\n");
     QCOMPARE(list.entries, (QStringList{"One", "Two", "Twelve"}));
+    QCOMPARE(list.itemNumbers, (QList<int>{1, 2, 12}));
 
     const UpdateList limited =
         build(count("2") + item(1, "A.chn", "0", "1", "One") + item(3, "C.chn", "0", "1", "Three"));
