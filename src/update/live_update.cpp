@@ -28,6 +28,13 @@
 
 #include <algorithm>
 
+static void initUpdateArt()
+{
+    // The pictures live in a static library, whose unreferenced objects the
+    // linker would drop.
+    Q_INIT_RESOURCE(update_art);
+}
+
 namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 372;
@@ -43,6 +50,9 @@ const QString kPleaseWait = QStringLiteral("Live Update:Please Wait....");
 const QString kInstalling = QStringLiteral("Live Update: Installing Update....");
 const QString kInstalled = QStringLiteral("Live Update: Update Installed...");
 const QString kAllInstalled = QStringLiteral("Live Update: All Selected Updates Installed");
+
+const QColor kStatusColour(Qt::white);
+const QColor kFailColour(0xFF, 0x7A, 0x7A);
 
 const QString kManifestName = QStringLiteral("Updt.dll");
 // The manifest and its signature wait here until the signature is checked.
@@ -68,6 +78,7 @@ bool readSmallFile(const QString &path, qint64 limit, QByteArray &bytes)
 LiveUpdate::LiveUpdate(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
     Art::init();
+    initUpdateArt();
     setObjectName(QStringLiteral("LiveUpdate"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Live Update"));
@@ -133,8 +144,12 @@ void LiveUpdate::buildWindow()
         QStringLiteral("QListWidget { background: #111518; color: white; border: 1px solid #2E363E;"
                        " border-radius: 3px; padding: 4px; outline: 0; }"
                        "QListWidget::item { padding: 5px 4px; border-radius: 2px; }"
-                       "QListWidget::item:selected { background: #12302B; color: white; }"));
-    // A click anywhere on a row ticks it, not only on the box.
+                       "QListWidget::item:selected { background: #12302B; color: white; }"
+                       // The style's own boxes are drawn black on black here.
+                       "QListWidget::indicator { width: 16px; height: 16px; }"
+                       "QListWidget::indicator:unchecked { image: url(:/update/box.svg); }"
+                       "QListWidget::indicator:checked { image: url(:/update/tick.svg); }"));
+    // A double click or Enter on a row ticks it, not only a click on the box.
     connect(List1, &QListWidget::itemActivated, this, [](QListWidgetItem *item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
@@ -273,8 +288,11 @@ bool LiveUpdate::isBusy() const
            m_installing;
 }
 
-void LiveUpdate::setStatus(const QString &text)
+void LiveUpdate::setStatus(const QString &text, bool failure)
 {
+    QPalette pal = Status->palette();
+    pal.setColor(QPalette::WindowText, failure ? kFailColour : kStatusColour);
+    Status->setPalette(pal);
     Status->setText(text);
     emit statusShown(text);
 }
@@ -296,7 +314,8 @@ void LiveUpdate::failed(const QString &text)
 {
     chalist.clear();
     m_installing = false;
-    setStatus(text);
+    ProgressBar1->setValue(0);
+    setStatus(text, true);
     Command3->setEnabled(true);
     emit stopped();
 }
@@ -411,6 +430,7 @@ void LiveUpdate::buildList()
         item->setToolTip(entry);
     }
     m_manifestReady = true;
+    ProgressBar1->setValue(0);
     if (List1->count() == 0 && (list.itemsRead || list.programUpdate)) {
         Timer1->start();
         setStatus(kNoUpdates);

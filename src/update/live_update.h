@@ -77,7 +77,7 @@ private:
     void installerArrived(bool ok, const QString &error);
     void tick();
     void failed(const QString &text);
-    void setStatus(const QString &text);
+    void setStatus(const QString &text, bool failure = false);
     void setProgress(qint64 value, qint64 maximum, const QString &text);
     void removeManifestDownloads();
 
