@@ -59,6 +59,8 @@ const QString kManifestName = QStringLiteral("Updt.dll");
 const QString kUnverifiedManifest = QStringLiteral("V2Update.bin");
 const QString kUnverifiedSignature = QStringLiteral("V2Update.bin.minisig");
 
+int transferTimeoutMs = 30000;
+
 QString foundText(int count)
 {
     return QStringLiteral("Live Update: ") + QString::number(count) +
@@ -202,6 +204,9 @@ void LiveUpdate::buildWindow()
     ChannelDownload->setStatusText(QStringLiteral("Live Update: "),
                                    QStringLiteral(" Complete : Media Content Update"));
 
+    for (DownloadToFile *d : {UpdateDownload, FileDown, ChannelDownload})
+        d->setTimeout(transferTimeoutMs);
+
     // Every state of the manifest slot shows the retrieving text; progress
     // texts replace it as the body arrives.
     connect(UpdateDownload->transfer(), &HttpTransfer::stateChanged, this, [this] {
@@ -241,6 +246,11 @@ void LiveUpdate::applyLanguage()
     applyCaptions(this, QStringLiteral("LiveUpdate"));
     Command1->setAccessibleName(Command1->text());
     Command3->setAccessibleName(Command3->text());
+}
+
+void LiveUpdate::setTransferTimeout(int ms)
+{
+    transferTimeoutMs = ms;
 }
 
 QString LiveUpdate::manifestUrl()

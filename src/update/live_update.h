@@ -46,6 +46,10 @@ public:
     // True while any transfer of the window runs.
     bool isBusy() const;
 
+    // Network silence after which the window's transfers fail (30 s; tests
+    // shorten it). Applies to windows opened afterwards.
+    static void setTransferTimeout(int ms);
+
     // The content server's manifest and signature addresses.
     static QString manifestUrl();
     static QString signatureUrl();

@@ -98,6 +98,8 @@ private slots:
     void programUpdateWins();
     void installerFailures_data();
     void installerFailures();
+    void stalledServerTimesOut_data();
+    void stalledServerTimesOut();
     void secondDownloadPressStartsNothing();
     void closingDuringTransfers_data();
     void closingDuringTransfers();
@@ -595,6 +597,49 @@ void TestLiveUpdate::installerFailures()
     QCOMPARE(QFile::exists(LiveUpdate::installerPath()), kept);
     QVERIFY(child<QPushButton>(window, "Command3")->isEnabled());
     QVERIFY(m_window);
+}
+
+void TestLiveUpdate::stalledServerTimesOut_data()
+{
+    QTest::addColumn<QString>("stalled");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("manifest") << "manifest"
+                              << "Live Update: Unable To Retrieve Update Information : ";
+    QTest::newRow("signature never answers") << "signature"
+                                             << "Live Update: Update Information Is Not Signed : ";
+    QTest::newRow("item") << "item"
+                          << "Live Update: Download Failed : ";
+}
+
+void TestLiveUpdate::stalledServerTimesOut()
+{
+    QFETCH(QString, stalled);
+    QFETCH(QString, status);
+    const QByteArray old = chn("100", "Old");
+    m_folders->writeAppFile("Sport.chn", old);
+    const QByteArray sport = chn("101");
+    const QByteArray manifest = publish({{"Sport.chn", sport, "101"}});
+    if (stalled == "manifest")
+        m_server->addRoute(kManifestPath, LoopbackRoute::body(manifest).stallAfter(10));
+    else if (stalled == "signature")
+        m_server->addRoute(kSignaturePath, LoopbackRoute::silent());
+    else
+        m_server->addRoute(itemPath("Sport.chn"), LoopbackRoute::body(sport).stallAfter(20));
+    LiveUpdate::setTransferTimeout(300);
+    LiveUpdate *window = open();
+    LiveUpdate::setTransferTimeout(30000);
+    if (stalled == "item") {
+        QVERIFY(waitListed(window));
+        window->setEntryChecked(0, true);
+        child<QPushButton>(window, "Command1")->click();
+        QVERIFY(waitStopped(window));
+    } else {
+        QVERIFY(!waitListed(window));
+    }
+    QVERIFY2(window->statusText().startsWith(status), qPrintable(window->statusText()));
+    QVERIFY(child<QPushButton>(window, "Command3")->isEnabled());
+    QCOMPARE(readFile(m_folders->appFile("Sport.chn")), old);
+    QCOMPARE(QDir(LiveUpdate::tempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void TestLiveUpdate::secondDownloadPressStartsNothing()
