@@ -1,3 +1,4 @@
+#include "update/install_file.h"
 #include "update/update_list.h"
 
 #include <QElapsedTimer>
@@ -63,6 +64,8 @@ private slots:
     void countReadsOnlyExistingSections();
     void withoutCountNoItemsAreRead();
     void findByInfoTakesTheFirst();
+    void installFileReplacesWholeOrNothing_data();
+    void installFileReplacesWholeOrNothing();
 
 private:
     UpdateList build(const QByteArray &manifest, const QString &rating = QStringLiteral("0"),
@@ -305,6 +308,58 @@ void TestUpdateList::findByInfoTakesTheFirst()
     QVERIFY(m.findByInfo(QStringLiteral("Same")));
     QCOMPARE(m.findByInfo(QStringLiteral("Same"))->fileName, QStringLiteral("B.chn"));
     QVERIFY(!m.findByInfo(QStringLiteral("Nothing")));
+}
+
+void TestUpdateList::installFileReplacesWholeOrNothing_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("new file") << "new" << true;
+    QTest::newRow("replaces the old file") << "replace" << true;
+    QTest::newRow("read-only file") << "read-only file" << false;
+    QTest::newRow("read-only folder") << "read-only folder" << false;
+    QTest::newRow("download gone") << "no source" << false;
+    QTest::newRow("a folder of that name") << "folder" << false;
+}
+
+void TestUpdateList::installFileReplacesWholeOrNothing()
+{
+    QFETCH(QString, situation);
+    QFETCH(bool, installed);
+    const QString source = m_dir->filePath(QStringLiteral("download"));
+    const QString target = m_appFolder + QStringLiteral("/Sport.chn");
+    const QByteArray fresh = chn("101");
+    const QByteArray old = chn("100");
+    {
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(fresh);
+    }
+    if (situation != "new" && situation != "folder")
+        writeApp(QStringLiteral("Sport.chn"), old);
+    if (situation == "read-only file")
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
+    if (situation == "read-only folder")
+        QVERIFY(QFile::setPermissions(m_appFolder, QFile::ReadOwner | QFile::ExeOwner));
+    if (situation == "no source")
+        QVERIFY(QFile::remove(source));
+    if (situation == "folder")
+        QVERIFY(QDir().mkpath(target));
+
+    QString error;
+    QCOMPARE(installFile(source, target, &error), installed);
+    QFile::setPermissions(m_appFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(error.isEmpty(), installed);
+    QFile result(target);
+    if (situation == "folder") {
+        QVERIFY(QFileInfo(target).isDir());
+    } else {
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), installed ? fresh : old);
+    }
+    // No half-written file is left beside the target.
+    const QStringList left = QDir(m_appFolder).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(left, situation == "folder" ? QStringList() : QStringList{"Sport.chn"});
 }
 
 QTEST_GUILESS_MAIN(TestUpdateList)
