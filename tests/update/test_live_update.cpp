@@ -87,6 +87,7 @@ private slots:
     void listsWhatTheSignedManifestOffers();
     void nothingFoundClosesTheWindow();
     void hugeCountListsAtOnce();
+    void legacySignatureIsAccepted();
     void manifestRefused_data();
     void manifestRefused();
     void installsTickedItemsInOrder();
@@ -280,6 +281,15 @@ void TestLiveUpdate::nothingFoundClosesTheWindow()
 void TestLiveUpdate::hugeCountListsAtOnce()
 {
     publish({{"Sport.chn", chn("101"), "101"}}, QByteArray(), QStringLiteral("2000000000"));
+    LiveUpdate *window = open();
+    QVERIFY(waitListed(window));
+    QCOMPARE(window->entries(), QStringList{"Sport.chn"});
+}
+
+void TestLiveUpdate::legacySignatureIsAccepted()
+{
+    const QByteArray manifest = publish({{"Sport.chn", chn("101"), "101"}});
+    serveSigned(manifest, true);
     LiveUpdate *window = open();
     QVERIFY(waitListed(window));
     QCOMPARE(window->entries(), QStringList{"Sport.chn"});
