@@ -2,6 +2,7 @@
 
 #include "platform/app_error.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
@@ -74,6 +75,15 @@ bool startProgram(const QString &program, QString *error)
         return false;
     }
     return true;
+}
+
+void endProgram()
+{
+    if (handler()) {
+        handler()(QStringLiteral("exit"), QString());
+        return;
+    }
+    QCoreApplication::exit(0);
 }
 
 } // namespace Shell

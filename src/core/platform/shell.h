@@ -17,8 +17,13 @@ bool openFolder(const QString &folder, QString *error = nullptr);
 // Starts a program file detached, without a shell.
 bool startProgram(const QString &program, QString *error = nullptr);
 
+// Ends the program at once (after an installer was started): the event
+// loop stops, no window's closing routine runs.
+void endProgram();
+
 // Test seam: when set, receives every request instead of the desktop
-// (kind is "web", "folder" or "program"); its result is the call's result.
+// (kind is "web", "folder", "program" or "exit"); its result is the call's
+// result.
 using Handler = std::function<bool(const QString &kind, const QString &target)>;
 void setHandler(Handler handler);
 
