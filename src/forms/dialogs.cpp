@@ -2,6 +2,7 @@
 
 #include "platform/app_error.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -18,6 +19,13 @@ public:
     {
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
+    }
+
+    QString browseForFolder(QWidget *parent, const QString &title,
+                            const QString &startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, startFolder,
+                                                 QFileDialog::ShowDirsOnly);
     }
 
 private:
@@ -46,6 +54,11 @@ Dialogs *&installed()
 const QString kTitle = QStringLiteral("Tuneloom");
 
 } // namespace
+
+QString Dialogs::browseForFolder(QWidget *, const QString &, const QString &)
+{
+    return {};
+}
 
 Dialogs &Dialogs::instance()
 {
@@ -84,4 +97,10 @@ void showMessage(QWidget *parent, const QString &text)
 bool askYesNo(QWidget *parent, const QString &text)
 {
     return Dialogs::instance().askYesNo(parent, kTitle, text);
+}
+
+QString browseForFolder(QWidget *parent, const QString &startFolder)
+{
+    return Dialogs::instance().browseForFolder(parent, QStringLiteral("Browse Folder"),
+                                               startFolder);
 }

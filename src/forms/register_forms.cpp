@@ -8,6 +8,8 @@
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
+#include "settings/lan_selector.h"
+#include "settings/settings_window.h"
 
 void registerAllForms()
 {
@@ -22,4 +24,7 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("Form1"), [](QWidget *) { return new Form1; });
     forms.registerForm(QStringLiteral("ConnectionCheck"),
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
+    forms.registerForm(QStringLiteral("Settings"), [](QWidget *owner) { return new Settings(owner); });
+    forms.registerForm(QStringLiteral("LanSelector"),
+                       [](QWidget *owner) { return new LanSelector(owner); });
 }
