@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int kWidth = 340;
-constexpr int kHeight = 300;
+constexpr int kHeight = 270;
 constexpr int kBarHeight = 22;
 
 void centreOnScreen(QWidget *window)

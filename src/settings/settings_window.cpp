@@ -20,11 +20,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int kWidth = 640;
 constexpr int kBarHeight = 22;
 constexpr int kSampleSize = 8;
+constexpr int kTitleMargin = 18; // beside a frame's title, within its border
 
 const QString kClickToSelect = QStringLiteral("Click To Select");
 const QString kDefault = QStringLiteral("Default");
@@ -35,6 +37,8 @@ const QString kDefaultFont = QStringLiteral("Arial");
 const QString kAppearance = QStringLiteral("Tuneloom Dark");
 
 const char kStyle[] = R"(
+QLabel, QCheckBox { color: white; }
+QLabel:disabled, QCheckBox:disabled { color: #808080; }
 QGroupBox { border: 1px solid #2E363E; border-radius: 4px; margin-top: 9px;
             padding: 10px 8px 8px 8px; }
 QGroupBox::title { subcontrol-origin: margin; left: 9px; padding: 0 4px; color: #35C6B0; }
@@ -116,7 +120,7 @@ Settings::Settings(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags(
 
 void Settings::buildControls()
 {
-    setFixedWidth(kWidth);
+    resize(kWidth, 400);
     const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
     statpictop = bars.top;
     Statpic = bars.bottom;
@@ -359,16 +363,34 @@ void Settings::applyLanguage()
 
 void Settings::fitToContents()
 {
-    // Captions differ in length between languages: the height follows them.
+    // Captions differ in length between languages: the size follows them,
+    // so that no frame title is cut.
+    // Sizes as they will be shown: fonts and padding come with the style.
+    ensurePolished();
+    // A group box does not ask for the width of its title. Inner frames
+    // first, so that the outer ones make room for them.
+    const QList<QGroupBox *> boxes = m_body->findChildren<QGroupBox *>();
+    for (auto it = boxes.crbegin(); it != boxes.crend(); ++it) {
+        QGroupBox *box = *it;
+        const int title = box->fontMetrics().horizontalAdvance(box->title());
+        box->setMinimumWidth(std::max(title + 2 * kTitleMargin, box->minimumSizeHint().width()));
+    }
     QLayout *layout = m_body->layout();
-    const int bodyHeight = layout->hasHeightForWidth() ? layout->totalHeightForWidth(kWidth)
+    // Activation refreshes the nested layouts too, not only the outer one.
+    layout->invalidate();
+    layout->activate();
+    const int width = std::max(kWidth, layout->totalMinimumSize().width());
+    const int bodyHeight = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                        : layout->totalSizeHint().height();
     const int height = bodyHeight + 2 * kBarHeight;
-    setFixedSize(kWidth, height);
-    m_body->setGeometry(0, kBarHeight, kWidth, bodyHeight);
-    statpictop->setGeometry(0, 0, kWidth, kBarHeight);
-    if (Statpic->geometry() != QRect(0, height - kBarHeight, kWidth, kBarHeight)) {
-        Statpic->setGeometry(0, height - kBarHeight, kWidth, kBarHeight);
+    setFixedSize(width, height);
+    m_body->setGeometry(0, kBarHeight, width, bodyHeight);
+    if (statpictop->width() != width) {
+        statpictop->setGeometry(0, 0, width, kBarHeight);
+        paintTopBar(statpictop);
+    }
+    if (Statpic->geometry() != QRect(0, height - kBarHeight, width, kBarHeight)) {
+        Statpic->setGeometry(0, height - kBarHeight, width, kBarHeight);
         paintBottomBar(Statpic);
     }
 }

@@ -137,7 +137,7 @@ void TestFirstStart::newUserPicksTheLanguage()
         splash->tick();
     QWidget *form1 = Forms::instance().loaded(QStringLiteral("Form1"));
     QVERIFY(form1 && form1->isVisible());
-    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("TV en ligne"));
+    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("Web TV"));
     QCOMPARE(labelText(form1, QStringLiteral("Label6")), QStringLiteral("Paramètres"));
     QCOMPARE(labelText(form1, QStringLiteral("contxt")), QStringLiteral("Connecter"));
     QCOMPARE(child(form1, QStringLiteral("Picture9"))->toolTip(),
@@ -159,7 +159,7 @@ void TestFirstStart::settingsAreKeptAcrossARestart()
     // The language changes in every open window at once.
     m_dialogs->answers = {true};
     QVERIFY(pick(child<QComboBox>(settings, QStringLiteral("Combo3")), QStringLiteral("Español")));
-    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("TV en línea"));
+    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("TV web"));
     QCOMPARE(settings->windowTitle(), QStringLiteral("Ajustes"));
 
     m_dialogs->answers = {true};
@@ -198,7 +198,7 @@ void TestFirstStart::settingsAreKeptAcrossARestart()
     form1 = startMainWindow();
     QVERIFY(form1);
     QVERIFY(!Forms::instance().loaded(QStringLiteral("LiveUpdate")));
-    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("TV en línea"));
+    QCOMPARE(labelText(form1, QStringLiteral("Label1")), QStringLiteral("TV web"));
     QCOMPARE(child<QLabel>(form1, QStringLiteral("chandisplay1(0)"))->font(), designed);
     settings = openSettings(form1);
     QVERIFY(settings);

@@ -112,14 +112,14 @@ private slots:
                                 << "Hinzufügen der Auswahl zu Favoriten"
                                 << "Öffnen unter(URL)";
         QTest::newRow("French") << "Français"
-                                << "TV en ligne"
+                                << "Web TV"
                                 << " Chaînes"
                                 << "Ajouter la sélection à Mes favoris"
                                 << "Ouvrir l'emplacement(URL)";
         QTest::newRow("Spanish") << "Español"
-                                 << "TV en línea"
+                                 << "TV web"
                                  << " Canales"
-                                 << "Añadir la selección a Mis favoritos"
+                                 << "Añadir la selección a Favoritos"
                                  << "Abrir la ubicación(URL)";
         QTest::newRow("language the file does not have") << "Klingon"
                                                          << "Web TV"

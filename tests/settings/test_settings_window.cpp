@@ -292,9 +292,8 @@ void TestSettingsWindow::languageChangeRefreshesOpenWindows()
     QVERIFY(pick(child<QComboBox>(window, "Combo3"), QStringLiteral("Deutsch")));
     QCOMPARE(m_dialogs->questions, QStringList{"Change Default Language: To  'Deutsch'"});
     QCOMPARE(SettingsFile::language(), QStringLiteral("Deutsch"));
-    QCOMPARE(window->windowTitle(), QStringLiteral("Einstellungen"));
-    QCOMPARE(child<QGroupBox>(window, "Frame1")->title(),
-             QStringLiteral("Allgemeine Einstellungen"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Optionen"));
+    QCOMPARE(child<QGroupBox>(window, "Frame1")->title(), QStringLiteral("Allgemeine Optionen"));
     QCOMPARE(child<QPushButton>(window, "Command4")->text(),
              QStringLiteral("Zurücksetzen auf Standard"));
     QCOMPARE(child<QComboBox>(window, "Combo3")->accessibleName(), QStringLiteral("Sprache"));
