@@ -12,13 +12,17 @@ public:
     void report(QWidget *parent, const QString &title, const QString &text, Icon icon) override
     {
         QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent);
+        // Texts carry names from files and servers: never read them as HTML.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     bool askYesNo(QWidget *parent, const QString &title, const QString &text) override
     {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+        box.setTextFormat(Qt::PlainText);
+        return box.exec() == QMessageBox::Yes;
     }
 
     QString browseForFolder(QWidget *parent, const QString &title,
