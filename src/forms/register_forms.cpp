@@ -24,7 +24,8 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("Form1"), [](QWidget *) { return new Form1; });
     forms.registerForm(QStringLiteral("ConnectionCheck"),
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
-    forms.registerForm(QStringLiteral("Settings"), [](QWidget *owner) { return new Settings(owner); });
+    forms.registerForm(QStringLiteral("Settings"),
+                       [](QWidget *owner) { return new Settings(owner); });
     forms.registerForm(QStringLiteral("LanSelector"),
                        [](QWidget *owner) { return new LanSelector(owner); });
 }

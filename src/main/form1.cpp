@@ -301,10 +301,10 @@ void Form1::setRowFontSize(int points)
 
 void Form1::applyLabelFont(const QString &family, int pointSize)
 {
-    QList<QLabel *> labels{Label1,         Label2,          Label3,   Label4, Label5,  Label6,
-                           Label9,         connectwebsite,  connectquality,   connectbitrate,
-                           SName,          Label8,          Label16,  Label13, Label15, stoptxt,
-                           Label7,         favtxt,          Fulltxt,  contxt};
+    QList<QLabel *> labels{Label1,  Label2, Label3,         Label4,         Label5,
+                           Label6,  Label9, connectwebsite, connectquality, connectbitrate,
+                           SName,   Label8, Label16,        Label13,        Label15,
+                           stoptxt, Label7, favtxt,         Fulltxt,        contxt};
     for (ClickLabel *row : chandisplay1)
         labels << row;
     for (QLabel *label : std::as_const(labels)) {
