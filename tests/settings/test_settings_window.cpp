@@ -486,26 +486,37 @@ void TestSettingsWindow::changeDownloadsFolder()
 
 void TestSettingsWindow::downloadsFolderNotes_data()
 {
-    QTest::addColumn<QString>("savePath"); // "<existing>" or a path
+    QTest::addColumn<QString>("savePath"); // "<existing>", "<file>" or a path
+    QTest::addColumn<bool>("replaced");    // by the default downloads folder
     QTest::addColumn<bool>("note");
-    QTest::newRow("existing folder") << "<existing>" << false;
-    QTest::newRow("missing disk") << "/media/tuneloom-missing-disk/Videos" << true;
+    QTest::newRow("existing folder") << "<existing>" << false << false;
+    QTest::newRow("missing disk") << "/media/tuneloom-missing-disk/Videos" << false << true;
+    QTest::newRow("a plain file") << "<file>" << true << false;
 }
 
 void TestSettingsWindow::downloadsFolderNotes()
 {
     QFETCH(QString, savePath);
+    QFETCH(bool, replaced);
     QFETCH(bool, note);
-    if (savePath == QLatin1String("<existing>"))
+    if (savePath == QLatin1String("<existing>")) {
         savePath = m_folders->appDir();
+    } else if (savePath == QLatin1String("<file>")) {
+        QVERIFY(m_folders->writeAppFile(QStringLiteral("videos.txt"), "x"));
+        savePath = appFile(QStringLiteral("videos.txt"));
+    }
     QVERIFY(SettingsFile::setSavePath(savePath));
     Settings *window = open();
-    // Kept as it stands, with a note when it cannot be used as it is.
-    QCOMPARE(labelText(window, "Saveaspath"), savePath);
-    QCOMPARE(stored("Vidzone", "SavePath"), savePath);
+    // Kept as it stands unless it is a file, with a note when it cannot be
+    // used as it is.
+    const QString expected = replaced ? Folders::defaultDownloadsFolder() : savePath;
+    QCOMPARE(labelText(window, "Saveaspath"), expected);
+    QCOMPARE(stored("Vidzone", "SavePath"), expected);
+    QCOMPARE(window->previousSavePath(), savePath);
     auto *hint = child<QLabel>(window, "folderNote");
     QCOMPARE(hint->isVisible(), note);
     QCOMPARE(hint->text().isEmpty(), !note);
+    QVERIFY(QFile::exists(appFile(QStringLiteral("Settings.ini"))));
 }
 
 void TestSettingsWindow::openDownloadsFolder()
