@@ -2,6 +2,7 @@
 
 #include "platform/app_error.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 namespace {
@@ -22,6 +23,13 @@ public:
                         parent);
         box.setTextFormat(Qt::PlainText);
         return box.exec() == QMessageBox::Yes;
+    }
+
+    QString browseForFolder(QWidget *parent, const QString &title,
+                            const QString &startFolder) override
+    {
+        return QFileDialog::getExistingDirectory(parent, title, startFolder,
+                                                 QFileDialog::ShowDirsOnly);
     }
 
 private:
@@ -50,6 +58,11 @@ Dialogs *&installed()
 const QString kTitle = QStringLiteral("Tuneloom");
 
 } // namespace
+
+QString Dialogs::browseForFolder(QWidget *, const QString &, const QString &)
+{
+    return {};
+}
 
 Dialogs &Dialogs::instance()
 {
@@ -88,4 +101,10 @@ void showMessage(QWidget *parent, const QString &text)
 bool askYesNo(QWidget *parent, const QString &text)
 {
     return Dialogs::instance().askYesNo(parent, kTitle, text);
+}
+
+QString browseForFolder(QWidget *parent, const QString &startFolder)
+{
+    return Dialogs::instance().browseForFolder(parent, QStringLiteral("Browse Folder"),
+                                               startFolder);
 }

@@ -16,6 +16,10 @@ public:
     virtual void report(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(QWidget *parent, const QString &title, const QString &text) = 0;
+    // The folder browser: the chosen existing folder, or "" when cancelled.
+    // `startFolder` may be empty. Replacements that never browse answer "".
+    virtual QString browseForFolder(QWidget *parent, const QString &title,
+                                    const QString &startFolder);
 
     // The active instance (QMessageBox based unless a test installed its own).
     static Dialogs &instance();
@@ -34,3 +38,5 @@ void reportError(QWidget *parent, const AppError &error);
 // Any other OK-only report with the program's title.
 void showMessage(QWidget *parent, const QString &text);
 bool askYesNo(QWidget *parent, const QString &text);
+// The folder browser titled "Browse Folder"; "" when cancelled.
+QString browseForFolder(QWidget *parent, const QString &startFolder = {});

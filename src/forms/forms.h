@@ -32,6 +32,14 @@ public:
     virtual void setStatusText(const QString &text) = 0; // the `status` field
     // Loads an additional list (name without ".chn") into the browser.
     virtual void loadAdditionalList(const QString &name) = 0;
+    // Gives the channel rows and the menu and status labels this font family
+    // and size (the settings window's "Restore Default"); other font
+    // attributes stay. Stand-ins without labels ignore it.
+    virtual void applyLabelFont(const QString &family, int pointSize)
+    {
+        Q_UNUSED(family);
+        Q_UNUSED(pointSize);
+    }
 };
 
 // The registry of windows: creates a window on first use, knows which are

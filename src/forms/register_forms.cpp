@@ -9,6 +9,8 @@
 #include "main/opnurl.h"
 #include "main/strinfo.h"
 #include "update/live_update.h"
+#include "settings/lan_selector.h"
+#include "settings/settings_window.h"
 
 void registerAllForms()
 {
@@ -25,4 +27,8 @@ void registerAllForms()
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
     forms.registerForm(QStringLiteral("LiveUpdate"),
                        [](QWidget *owner) { return new LiveUpdate(owner); });
+    forms.registerForm(QStringLiteral("Settings"),
+                       [](QWidget *owner) { return new Settings(owner); });
+    forms.registerForm(QStringLiteral("LanSelector"),
+                       [](QWidget *owner) { return new LanSelector(owner); });
 }

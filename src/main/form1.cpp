@@ -337,6 +337,28 @@ void Form1::setRowFontSize(int points)
     Flarge->setChecked(points == 12);
 }
 
+void Form1::applyLabelFont(const QString &family, int pointSize)
+{
+    QList<QLabel *> labels{Label1,  Label2, Label3,         Label4,         Label5,
+                           Label6,  Label9, connectwebsite, connectquality, connectbitrate,
+                           SName,   Label8, Label16,        Label13,        Label15,
+                           stoptxt, Label7, favtxt,         Fulltxt,        contxt};
+    for (ClickLabel *row : chandisplay1)
+        labels << row;
+    for (QLabel *label : std::as_const(labels)) {
+        QFont font = label->font();
+        font.setFamily(family);
+        font.setPointSize(pointSize);
+        label->setFont(font);
+    }
+    Fsmall->setChecked(pointSize == 8);
+    Fmedium->setChecked(pointSize == 9);
+    Flarge->setChecked(pointSize == 12);
+    // Caption widths change with the font.
+    if (!m_inRelayout)
+        relayout();
+}
+
 void Form1::openSoundMenu(Qt::MouseButton button, const QPoint &globalPos)
 {
     if (button == Qt::LeftButton)

@@ -42,6 +42,7 @@ public:
     void setConnectWebsite(const QString &site) override;
     void setStatusText(const QString &text) override;
     void loadAdditionalList(const QString &name) override;
+    void applyLabelFont(const QString &family, int pointSize) override;
 
     // Captioned
     void applyLanguage() override;

@@ -187,6 +187,7 @@ QList<Table> buildTables()
                   caption("Command2", "{Exit} {Settings}", "Exit Settings"),
                   caption("Frame8", "{Additional} {Content} {Installed}",
                           "Additional Content Installed"),
+                  caption("Command7", "{Remove}", "Remove"),
               }});
 
     t.append({QStringLiteral("Games"),

@@ -1,16 +1,43 @@
 #include "settings/settings_file.h"
 
+#include "platform/app_error.h"
 #include "platform/folders.h"
 #include "profile/cds_cini.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace SettingsFile {
 namespace {
 const QString General = QStringLiteral("GENERAL");
 const QString Vidzone = QStringLiteral("Vidzone");
 const QString Servers = QStringLiteral("Servers");
+
+// The run-time number a failed profile write is reported with.
+int errorNumberOf(int errnoValue)
+{
+    switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return ErrorNumber::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return ErrorNumber::DiskFull;
+    case EIO:
+        return ErrorNumber::DeviceIO;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case ENAMETOOLONG:
+        return ErrorNumber::BadFileName;
+    default:
+        return ErrorNumber::PathFileAccess;
+    }
+}
 } // namespace
 
 QString path()
@@ -28,11 +55,19 @@ QString read(const QString &section, const QString &key, const QString &fallback
     return value;
 }
 
-bool write(const QString &section, const QString &key, const QString &value)
+bool write(const QString &section, const QString &key, const QString &value, AppError *error)
 {
     CDS_CIni ini;
     ini.setFilename(path());
-    return ini.WriteValue(section, key, value);
+    if (ini.WriteValue(section, key, value))
+        return true;
+    if (error) {
+        error->number = errorNumberOf(ini.LastErrorCode());
+        error->description = ini.LastErrorDescription();
+        if (error->description.isEmpty())
+            error->description = errorDescription(error->number);
+    }
+    return false;
 }
 
 QString language()
@@ -40,9 +75,9 @@ QString language()
     return read(General, QStringLiteral("Language"));
 }
 
-bool setLanguage(const QString &name)
+bool setLanguage(const QString &name, AppError *error)
 {
-    return write(General, QStringLiteral("Language"), name);
+    return write(General, QStringLiteral("Language"), name, error);
 }
 
 QString autoUpdateRaw()
@@ -56,10 +91,10 @@ bool autoUpdate()
     return value.isEmpty() || value == QLatin1String("1");
 }
 
-bool setAutoUpdate(bool on)
+bool setAutoUpdate(bool on, AppError *error)
 {
     return write(General, QStringLiteral("AUTOUPDATE"),
-                 on ? QStringLiteral("1") : QStringLiteral("0"));
+                 on ? QStringLiteral("1") : QStringLiteral("0"), error);
 }
 
 QString contentRating()
@@ -67,9 +102,9 @@ QString contentRating()
     return read(General, QStringLiteral("CONTENTRATING"), QStringLiteral("0"));
 }
 
-bool setContentRating(const QString &rating)
+bool setContentRating(const QString &rating, AppError *error)
 {
-    return write(General, QStringLiteral("CONTENTRATING"), rating);
+    return write(General, QStringLiteral("CONTENTRATING"), rating, error);
 }
 
 bool setFont(const QString &font)
@@ -87,9 +122,9 @@ QString savePath()
     return read(Vidzone, QStringLiteral("SavePath"));
 }
 
-bool setSavePath(const QString &folder)
+bool setSavePath(const QString &folder, AppError *error)
 {
-    return write(Vidzone, QStringLiteral("SavePath"), folder);
+    return write(Vidzone, QStringLiteral("SavePath"), folder, error);
 }
 
 QString resolveDownloadsFolder(bool trailingSeparator)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct AppError;
+
 // The user's preferences in Settings.ini in the application folder. Nothing
 // is cached: every reader opens the file at the moment it needs the value and
 // applies its own default when the key is missing or empty; every writer
@@ -15,12 +17,15 @@ QString path();
 // Raw access: the value, or `fallback` when the key, section or file is
 // missing or the value is empty.
 QString read(const QString &section, const QString &key, const QString &fallback = {});
-// Writes one value (creating the file and section when missing).
-bool write(const QString &section, const QString &key, const QString &value);
+// Writes one value (creating the file and section when missing). A failed
+// write returns false and, when asked, says why in *error (the run-time
+// number and description shown to the user).
+bool write(const QString &section, const QString &key, const QString &value,
+           AppError *error = nullptr);
 
 // GENERAL/Language: the chosen caption language, "" when none was chosen.
 QString language();
-bool setLanguage(const QString &name);
+bool setLanguage(const QString &name, AppError *error = nullptr);
 
 // GENERAL/AUTOUPDATE: Live Update runs at start for "1" or a missing value;
 // any other value ("0", "yes", ...) suppresses it.
@@ -28,12 +33,12 @@ bool autoUpdate();
 // The stored text, "" when missing.
 QString autoUpdateRaw();
 // Writes "1" or "0".
-bool setAutoUpdate(bool on);
+bool setAutoUpdate(bool on, AppError *error = nullptr);
 
 // GENERAL/CONTENTRATING: "0" when missing, otherwise the stored text
 // ("18" admits adult content).
 QString contentRating();
-bool setContentRating(const QString &rating);
+bool setContentRating(const QString &rating, AppError *error = nullptr);
 
 // GENERAL/Font and GENERAL/Fontsize: kept for the record only.
 bool setFont(const QString &font);
@@ -41,7 +46,7 @@ bool setFontsize(const QString &size);
 
 // Vidzone/SavePath as stored, "" when missing.
 QString savePath();
-bool setSavePath(const QString &folder);
+bool setSavePath(const QString &folder, AppError *error = nullptr);
 
 // The downloads folder to use. A stored SavePath is used as it stands
 // unless it names an existing plain file; a missing value or a file falls

@@ -5,6 +5,10 @@
 #include "support/recording_dialogs.h"
 #include "support/test_folders.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -141,6 +145,45 @@ private slots:
         QCOMPARE(dialogs.questions,
                  (QStringList{QStringLiteral("Delete?"), QStringLiteral("Again?")}));
         QCOMPARE(dialogs.titles, QStringList(5, QStringLiteral("Tuneloom")));
+    }
+
+    void folderBrowserGoesThroughTheSeam()
+    {
+        RecordingDialogs dialogs;
+        dialogs.folders = {QStringLiteral("/media/videos")};
+        QCOMPARE(browseForFolder(nullptr, QStringLiteral("/start")),
+                 QStringLiteral("/media/videos"));
+        QCOMPARE(browseForFolder(nullptr), QString()); // nothing queued: cancelled
+        QCOMPARE(dialogs.folderTitles, QStringList(2, QStringLiteral("Browse Folder")));
+        QCOMPARE(dialogs.folderStarts, (QStringList{QStringLiteral("/start"), QString()}));
+    }
+
+    // The real boxes, answered from inside as a user would: a name that looks
+    // like markup is shown as written.
+    void messageBoxesShowTextAsWritten()
+    {
+        const QString text = QStringLiteral("Delete <b>Sports</b> From Tuneloom");
+        QList<Qt::TextFormat> formats;
+        QStringList shown;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            formats << box->textFormat();
+            shown << box->text();
+            QAbstractButton *button = box->button(QMessageBox::No);
+            if (!button)
+                button = box->button(QMessageBox::Ok);
+            button->click();
+        });
+        answer.start();
+        QVERIFY(!askYesNo(nullptr, text));
+        showMessage(nullptr, text);
+        answer.stop();
+        QCOMPARE(shown, QStringList(2, text));
+        QCOMPARE(formats, (QList<Qt::TextFormat>{Qt::PlainText, Qt::PlainText}));
     }
 
     void recorderUninstallsItself()

@@ -110,7 +110,17 @@ private slots:
                                 << "Web-TV"
                                 << " Sender"
                                 << "Hinzufügen der Auswahl zu Favoriten"
-                                << "Öffnen Ort(URL)";
+                                << "Öffnen unter(URL)";
+        QTest::newRow("French") << "Français"
+                                << "Web TV"
+                                << " Chaînes"
+                                << "Ajouter la sélection à Mes favoris"
+                                << "Ouvrir l'emplacement(URL)";
+        QTest::newRow("Spanish") << "Español"
+                                 << "TV web"
+                                 << " Canales"
+                                 << "Añadir la selección a Favoritos"
+                                 << "Abrir la ubicación(URL)";
         QTest::newRow("language the file does not have") << "Klingon"
                                                          << "Web TV"
                                                          << " Channels"

@@ -54,7 +54,7 @@ private slots:
 
     void languagesOnOffer()
     {
-        QCOMPARE(languageNames(), (QStringList{"English", "Deutsch"}));
+        QCOMPARE(languageNames(), (QStringList{"English", "Deutsch", "Français", "Español"}));
         QVERIFY(m_folders->writeAppFile(QStringLiteral("Language.dll"),
                                         "[English]\r\nYes=Yes\r\n[versioninfo]\r\nVERSION=2\r\n"
                                         "[Français]\r\nYes=Oui\r\n"));
@@ -145,6 +145,14 @@ private slots:
                                      << "RemoveList"
                                      << "Sports"
                                      << "Delete Sports From Tuneloom";
+        QTest::newRow("change language, French") << "Français"
+                                                 << "ChangeLanguage"
+                                                 << "Español"
+                                                 << "Changer par défaut Langue : à  'Español'";
+        QTest::newRow("list removed, Spanish") << "Español"
+                                               << "ListRemoved"
+                                               << "Sports"
+                                               << "Sports se ha eliminado";
         QTest::newRow("list removed, German") << "Deutsch"
                                               << "ListRemoved"
                                               << "Sports"

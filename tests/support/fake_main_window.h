@@ -34,6 +34,10 @@ public:
         statusTexts << text;
     }
     void loadAdditionalList(const QString &) override {}
+    void applyLabelFont(const QString &family, int pointSize) override
+    {
+        labelFonts << QStringLiteral("%1 %2").arg(family).arg(pointSize);
+    }
 
     FakeMediaPlayer *fake() const { return fakePlayer; }
 
@@ -44,6 +48,7 @@ public:
     QString website;
     QString status = QStringLiteral("Status:"); // the last status text
     QStringList statusTexts;                    // every status text, in order
+    QStringList labelFonts;                     // "Arial 8" per applyLabelFont()
     bool withoutPlayer = false;
     FakeMediaPlayer *fakePlayer = nullptr;
     QLabel *firstRow = nullptr;

@@ -5,7 +5,8 @@
 #include <QList>
 #include <QStringList>
 
-// Captures reports and answers questions from a queue (No when empty).
+// Captures reports and answers questions from a queue (No when empty);
+// answers the folder browser from a queue of its own (cancelled when empty).
 // Installs itself for its lifetime.
 class RecordingDialogs : public Dialogs {
 public:
@@ -23,9 +24,20 @@ public:
         questions << text;
         return answers.isEmpty() ? false : answers.takeFirst();
     }
+    QString browseForFolder(QWidget *, const QString &title, const QString &startFolder) override
+    {
+        folderTitles << title;
+        folderStarts << startFolder;
+        return folders.isEmpty() ? QString() : folders.takeFirst();
+    }
 
     QStringList titles;
     QStringList reports;
     QStringList questions;
     QList<bool> answers;
+    // The folder browser: titles and start folders asked for, and the
+    // folders to answer in turn ("" = cancelled, also when the queue is empty).
+    QStringList folderTitles;
+    QStringList folderStarts;
+    QStringList folders;
 };

@@ -27,6 +27,8 @@ public:
     QString filename() const { return m_filename; }
     void setFilename(const QString &filename);
     QString LastErrorDescription() const { return m_lastErrorDescription; }
+    // errno of the last failure; 0 when there was none or it had no errno.
+    int LastErrorCode() const { return m_lastErrorCode; }
 
     // The first value of the key in the section, cut to 254 characters. A
     // missing key and an empty value both fail.
