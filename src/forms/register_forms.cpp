@@ -8,6 +8,9 @@
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
+#include "rss/rss_del_add.h"
+#include "rss/rss_feeder.h"
+#include "rss/rss_search.h"
 
 void registerAllForms()
 {
@@ -22,4 +25,10 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("Form1"), [](QWidget *) { return new Form1; });
     forms.registerForm(QStringLiteral("ConnectionCheck"),
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
+    forms.registerForm(QStringLiteral("RSSFeeder"),
+                       [](QWidget *owner) { return new RSSFeeder(owner); });
+    forms.registerForm(QStringLiteral("RSSDelAdd"),
+                       [](QWidget *owner) { return new RSSDelAdd(owner); });
+    forms.registerForm(QStringLiteral("RSSSearch"),
+                       [](QWidget *owner) { return new RSSSearch(owner); });
 }

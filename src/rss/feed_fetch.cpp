@@ -5,6 +5,15 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+QString sizeText(qint64 bytes)
+{
+    return bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0
+               ? QStringLiteral("%1 MB").arg(bytes / (1024 * 1024))
+               : QStringLiteral("%1 bytes").arg(bytes);
+}
+} // namespace
+
 FeedFetch::FeedFetch(QObject *parent)
     : QObject(parent), m_transfer(new HttpTransfer(this)), m_deadline(new QTimer(this))
 {
@@ -13,7 +22,7 @@ FeedFetch::FeedFetch(QObject *parent)
     connect(m_transfer, &HttpTransfer::bodyDataAvailable, this, &FeedFetch::onData);
     connect(m_transfer, &HttpTransfer::finished, this, &FeedFetch::onTransferFinished);
     connect(m_deadline, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("The feed did not arrive within %1 seconds").arg(m_totalMs / 1000));
+        fail(QStringLiteral("The feed did not arrive within %1 seconds").arg(m_totalMs / 1000.0));
     });
 }
 
@@ -63,7 +72,7 @@ void FeedFetch::onData()
     if (m_body.isEmpty()) {
         const qint64 announced = m_transfer->contentLength();
         if (announced > m_maxBytes) {
-            fail(QStringLiteral("The feed is larger than %1 MB").arg(m_maxBytes / (1024 * 1024)));
+            fail(QStringLiteral("The feed is larger than ") + sizeText(m_maxBytes));
             return;
         }
         if (announced > 0)
@@ -72,7 +81,7 @@ void FeedFetch::onData()
     // One byte past the cap is enough to know the body is too large.
     m_body += m_transfer->readAvailable(m_maxBytes + 1 - m_body.size());
     if (m_body.size() > m_maxBytes)
-        fail(QStringLiteral("The feed is larger than %1 MB").arg(m_maxBytes / (1024 * 1024)));
+        fail(QStringLiteral("The feed is larger than ") + sizeText(m_maxBytes));
 }
 
 void FeedFetch::fail(const QString &error)
