@@ -74,7 +74,11 @@ RSSSearch::RSSSearch(QWidget *owner)
         QStringLiteral("QListWidget { background: #111518; color: white; border: 1px solid #2E363E;"
                        " border-radius: 3px; padding: 2px; outline: 0; }"
                        "QListWidget::item { padding: 3px 4px; }"
-                       "QListWidget::item:selected { background: #35C6B0; color: black; }"));
+                       "QListWidget::item:selected { background: #35C6B0; color: black; }"
+                       "QListWidget::indicator { width: 13px; height: 13px; border: 1px solid"
+                       " #9AA4AE; border-radius: 2px; background: #0B0E10; }"
+                       "QListWidget::indicator:checked { background: #35C6B0;"
+                       " border-color: #E9EDF1; }"));
     column->addWidget(List1, 1);
 
     ProgressBar1 = new QProgressBar(body);

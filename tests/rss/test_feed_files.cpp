@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QtTest>
 
 namespace {
@@ -94,6 +95,7 @@ private slots:
     void nameFilter();
     void catalogueAddresses_data();
     void catalogueAddresses();
+    void shippedFiles();
 
 private:
     std::unique_ptr<TestFolders> m_folders;
@@ -529,6 +531,19 @@ void TestFeedFiles::catalogueAddresses()
     bool last = !lastLine;
     QCOMPARE(FeedCatalogue::addressesFor(values, name, &last), addresses);
     QCOMPARE(last, lastLine);
+}
+
+void TestFeedFiles::shippedFiles()
+{
+    // A newcomer sees the demo feed: the shipped feed folder subscribes to it.
+    const QString shipped = QStringLiteral(TUNELOOM_SOURCE_DIR "/data/RSS");
+    const QStringList feeds = FeedStore::feedNames(shipped);
+    QCOMPARE(feeds, QStringList{"Tuneloom News"});
+    QVERIFY(FeedStore::isFeedName(feeds.first()));
+    QCOMPARE(readAll(shipped + "/Tuneloom News"),
+             QByteArray("http://127.0.0.1:8777/LiveV2/rss/tuneloom-news.xml\r\n"));
+    // The page's picture.
+    QVERIFY(!QImage(QStringLiteral(TUNELOOM_SOURCE_DIR "/data/html.png")).isNull());
 }
 
 QTEST_GUILESS_MAIN(TestFeedFiles)
