@@ -75,7 +75,8 @@ RSSSearch::RSSSearch(QWidget *owner)
                        " border-radius: 3px; padding: 2px; outline: 0; }"
                        "QListWidget::item { padding: 3px 4px; }"
                        "QListWidget::item:selected { background: #35C6B0; color: black; }"
-                       "QListWidget::indicator { width: 13px; height: 13px; border: 1px solid"
+                       "QListWidget::indicator { width: 13px; height: 13px; margin: 0 8px 0 2px;"
+                       " border: 1px solid"
                        " #9AA4AE; border-radius: 2px; background: #0B0E10; }"
                        "QListWidget::indicator:checked { background: #35C6B0;"
                        " border-color: #E9EDF1; }"));

@@ -45,6 +45,7 @@ private slots:
     void deletingWithoutAChosenFeed();
     void deletingAFeedAlreadyGone();
     void mainWindowPreparesTheFeedPanel();
+    void captionsFollowTheLanguage();
 
 private:
     std::unique_ptr<RssFixture> f;
@@ -164,6 +165,11 @@ void TestRssFeeder::failedLoads_data()
                                      << "Status:RSS-The feed is not well-formed XML";
     QTest::newRow("past the cap") << LoopbackRoute::body(rssDocument(QByteArray(6000, ' ')))
                                   << "Status:RSS-The feed is larger than 4096 bytes";
+    QTest::newRow("past the cap, no length")
+        << LoopbackRoute::body(rssDocument(QByteArray(6000, ' '))).withoutContentLength()
+        << "Status:RSS-The feed is larger than 4096 bytes";
+    QTest::newRow("1 GB, no length") << LoopbackRoute::generated(1LL << 30).withoutContentLength()
+                                     << "Status:RSS-The feed is larger than 4096 bytes";
     QTest::newRow("announced past the cap")
         << LoopbackRoute::generated(1LL << 30) << "Status:RSS-The feed is larger than 4096 bytes";
     QTest::newRow("stalls") << LoopbackRoute::body(kFourItems).stallAfter(20)
@@ -400,6 +406,22 @@ void TestRssFeeder::mainWindowPreparesTheFeedPanel()
     QVERIFY(reader);
     QVERIFY(reader->isVisible());
     QVERIFY(form.isVisible());
+}
+
+void TestRssFeeder::captionsFollowTheLanguage()
+{
+    QVERIFY(f->folders.addFixture("../data/Language.dll", "Language.dll"));
+    f->folders.writeAppFile("Settings.ini", "[GENERAL]\r\nLanguage=Deutsch\r\n[Servers]\r\nContent=" +
+                                                f->server.urlString("").toUtf8() + "\r\n");
+    RSSFeeder *reader = f->openReader();
+    QCOMPARE(labelText(reader, "Label18"), QStringLiteral("Schlagzeilen"));
+    QCOMPARE(labelText(reader, "lblSubscribed"), QStringLiteral("RSS Feeds (Bitte einen Feed wählen)"));
+    QCOMPARE(child<QPushButton>(reader, "Command1")->text(), QStringLiteral("Schließen"));
+    // Picture buttons are named by their tool tips, in the language shown.
+    auto *add = child<QToolButton>(reader, "Picture1");
+    QVERIFY2(add->toolTip().contains("manuell"), qPrintable(add->toolTip()));
+    QCOMPARE(add->accessibleName(), add->toolTip());
+    QCOMPARE(child<QListWidget>(reader, "lstHeadlines")->accessibleName(), QStringLiteral("Schlagzeilen"));
 }
 
 QTEST_MAIN(TestRssFeeder)
