@@ -70,16 +70,15 @@ RSSSearch::RSSSearch(QWidget *owner)
     List1->setObjectName(QStringLiteral("List1"));
     List1->setUniformItemSizes(true);
     List1->setAccessibleName(Label1->text());
-    List1->setStyleSheet(
-        QStringLiteral("QListWidget { background: #111518; color: white; border: 1px solid #2E363E;"
-                       " border-radius: 3px; padding: 2px; outline: 0; }"
-                       "QListWidget::item { padding: 3px 4px; }"
-                       "QListWidget::item:selected { background: #35C6B0; color: black; }"
-                       "QListWidget::indicator { width: 13px; height: 13px; margin: 0 8px 0 2px;"
-                       " border: 1px solid"
-                       " #9AA4AE; border-radius: 2px; background: #0B0E10; }"
-                       "QListWidget::indicator:checked { background: #35C6B0;"
-                       " border-color: #E9EDF1; }"));
+    List1->setStyleSheet(QStringLiteral(
+        "QListWidget { background: #111518; color: white; border: 1px solid #2E363E;"
+        " border-radius: 3px; padding: 2px; outline: 0; }"
+        "QListWidget::item { padding: 3px 4px; }"
+        "QListWidget::item:selected { background: #35C6B0; color: black; }"
+        "QListWidget::indicator { width: 10px; height: 10px; border: 1px solid #9AA4AE;"
+        " border-radius: 2px; background: #0B0E10; }"
+        "QListWidget::indicator:checked { background: #35C6B0;"
+        " border-color: #E9EDF1; }"));
     column->addWidget(List1, 1);
 
     ProgressBar1 = new QProgressBar(body);
