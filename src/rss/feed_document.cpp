@@ -105,6 +105,15 @@ QByteArray feedTextAsUtf8(const QByteArray &body, const QByteArray &contentType)
         QStringDecoder utf16(QStringDecoder::Utf16);
         return QString(utf16.decode(body)).toUtf8();
     }
+    // UTF-16 without a byte-order mark still starts with "<" next to a NUL.
+    if (body.startsWith(QByteArrayView("<\0", 2))) {
+        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        return QString(utf16.decode(body)).toUtf8();
+    }
+    if (body.startsWith(QByteArrayView("\0<", 2))) {
+        QStringDecoder utf16(QStringDecoder::Utf16BE);
+        return QString(utf16.decode(body)).toUtf8();
+    }
     const QString declared = declaredEncoding(body);
     QString label = charsetOf(contentType);
     if (label.isEmpty())

@@ -401,6 +401,11 @@ void TestFeedFiles::encodings_data()
             "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     }
     QTest::newRow("UTF-16 with BOM") << utf16 << QByteArray() << cafe;
+    QTest::newRow("UTF-16 without BOM") << utf16.mid(2) << QByteArray() << cafe;
+    QByteArray utf16be = utf16.mid(2);
+    for (qsizetype i = 0; i + 1 < utf16be.size(); i += 2)
+        std::swap(utf16be[i], utf16be[i + 1]);
+    QTest::newRow("UTF-16 big-endian without BOM") << utf16be << QByteArray() << cafe;
     QTest::newRow("claims UTF-8, is Latin-1")
         << rss(item(latin1), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>") << QByteArray() << cafe;
     QTest::newRow("server says UTF-8, document says Latin-1")
