@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QUrl>
 
 namespace FeedStore {
@@ -177,8 +179,42 @@ std::optional<AppError> deleteFeed(const QString &name)
     return std::nullopt;
 }
 
-QString pageHtml(const Headline &h)
+QString tameMarkup(const QString &html)
 {
+    constexpr int kMaxDepth = 48;
+    static const QSet<QString> voidElements{
+        QStringLiteral("br"),   QStringLiteral("hr"),    QStringLiteral("img"),
+        QStringLiteral("meta"), QStringLiteral("input"), QStringLiteral("link"),
+        QStringLiteral("area"), QStringLiteral("base"),  QStringLiteral("col"),
+        QStringLiteral("wbr"),  QStringLiteral("param"), QStringLiteral("source"),
+    };
+    static const QRegularExpression tag(QStringLiteral("<(/?)([A-Za-z][A-Za-z0-9]*)[^<>]*?(/?)>"));
+    if (!html.contains(QLatin1Char('<')))
+        return html;
+    int depth = 0;
+    bool tooDeep = false;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.capturedView(1).isEmpty()) {
+            depth = qMax(0, depth - 1);
+        } else if (m.capturedView(3).isEmpty() && !voidElements.contains(m.captured(2).toLower())) {
+            if (++depth > kMaxDepth) {
+                tooDeep = true;
+                break;
+            }
+        }
+    }
+    if (!tooDeep)
+        return html;
+    QString text = html;
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return text.simplified().toHtmlEscaped();
+}
+
+QString pageHtml(const Headline &raw)
+{
+    const Headline h{tameMarkup(raw.title), raw.link, tameMarkup(raw.description),
+                     tameMarkup(raw.date)};
     // An address written the way it travels: blanks, quotes and angle
     // brackets percent-encoded.
     const QString link = QString::fromLatin1(QUrl(h.link.trimmed()).toEncoded());

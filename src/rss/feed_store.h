@@ -57,9 +57,15 @@ std::optional<AppError> createFeed(const QString &name, const QString &address);
 // Deletes the feed's file from the feed folder (the per-user copy stays).
 std::optional<AppError> deleteFeed(const QString &name);
 
+// Markup nested deeper than the view can lay out in reasonable time (the
+// rich-text engine slows to a crawl on thousands of levels): such text loses
+// its tags and is shown as plain, escaped text. Other text is returned as is.
+QString tameMarkup(const QString &html);
+
 // The page for a headline. Title, description and date go in as they are,
-// so markup in them renders; the link is given in its encoded form, so it
-// cannot end the unquoted attribute it stands in.
+// so markup in them renders (unless tameMarkup() flattens it); the link is
+// given in its encoded form, so it cannot end the unquoted attribute it
+// stands in.
 QString pageHtml(const Headline &headline);
 // Writes the page (UTF-8, CR LF lines); false when it cannot be written.
 bool writePage(const Headline &headline);

@@ -77,6 +77,8 @@ private slots:
     void readOnlyAppFolderUsesThePerUserFolder();
     void pageTemplate();
     void pageLinkCannotLeaveItsAttribute();
+    void deepMarkupIsFlattened_data();
+    void deepMarkupIsFlattened();
 
     void itemsInDocumentOrder();
     void otherFormatsListNothing_data();
@@ -279,6 +281,36 @@ void TestFeedFiles::pageLinkCannotLeaveItsAttribute()
     const QString page = FeedStore::pageHtml(h);
     QVERIFY(
         page.contains("<a href=http://news.test/a%20b%22%3E%3Cscript%3Ex%3C/script%3E target="));
+}
+
+void TestFeedFiles::deepMarkupIsFlattened_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain text") << "a < b & c"
+                                << "a < b & c";
+    QTest::newRow("usual markup") << "<p>Hi <b>there</b><br><img src=x></p>"
+                                  << "<p>Hi <b>there</b><br><img src=x></p>";
+    QTest::newRow("48 levels") << QString("<div>").repeated(48) + "x" +
+                                      QString("</div>").repeated(48)
+                               << QString("<div>").repeated(48) + "x" +
+                                      QString("</div>").repeated(48);
+    QTest::newRow("49 levels") << QString("<div>").repeated(49) + "x & y" +
+                                      QString("</div>").repeated(49)
+                               << "x &amp; y";
+    QTest::newRow("many void elements")
+        << QString("<br>").repeated(500) + "x" << QString("<br>").repeated(500) + "x";
+    QTest::newRow("many closed siblings")
+        << QString("<b>x</b>").repeated(500) << QString("<b>x</b>").repeated(500);
+    QTest::newRow("never closed") << QString("<blockquote>a ").repeated(100)
+                                  << QString("a ").repeated(100).trimmed();
+}
+
+void TestFeedFiles::deepMarkupIsFlattened()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, shown);
+    QCOMPARE(FeedStore::tameMarkup(html), shown);
 }
 
 void TestFeedFiles::itemsInDocumentOrder()

@@ -33,6 +33,8 @@ private slots:
     void opensWithNoFeeds();
     void choosingAFeedListsItsHeadlines();
     void showingAHeadlineWritesAndShowsThePage();
+    void deeplyNestedDescriptionShows_data();
+    void deeplyNestedDescriptionShows();
     void failedLoads_data();
     void failedLoads();
     void emptyAddressSaysNoUrl();
@@ -151,6 +153,31 @@ void TestRssFeeder::showingAHeadlineWritesAndShowsThePage()
     // Repeated titles keep their own items.
     headlines->setCurrentRow(2);
     QCOMPARE(reader->shownHeadline().description, QStringLiteral("Second time"));
+}
+
+void TestRssFeeder::deeplyNestedDescriptionShows_data()
+{
+    QTest::addColumn<QByteArray>("open");
+    QTest::addColumn<QByteArray>("close");
+    QTest::newRow("div") << QByteArray("<div>") << QByteArray("</div>");
+    QTest::newRow("table") << QByteArray("<table><tr><td>") << QByteArray("</td></tr></table>");
+    QTest::newRow("list") << QByteArray("<ul><li>") << QByteArray("</li></ul>");
+    QTest::newRow("unclosed quote") << QByteArray("<blockquote>") << QByteArray();
+}
+
+void TestRssFeeder::deeplyNestedDescriptionShows()
+{
+    QFETCH(QByteArray, open);
+    QFETCH(QByteArray, close);
+    const int depth = 100000;
+    const QByteArray markup = open.repeated(depth) + "deep text" + close.repeated(depth);
+    f->serveFeed("Deep", rssDocument(rssItem("Deep", "<description><![CDATA[" + markup +
+                                                         "]]></description>")));
+    RSSFeeder *reader = f->openReader();
+    QCOMPARE(f->loadFeed("Deep"), 1);
+    child<QListWidget>(reader, "lstHeadlines")->setCurrentRow(0);
+    QCOMPARE(reader->shownHeadline().title, QStringLiteral("Deep"));
+    QVERIFY(child<HtmlView>(reader, "InternetB")->toPlainText().contains("deep text"));
 }
 
 void TestRssFeeder::failedLoads_data()
@@ -411,17 +438,20 @@ void TestRssFeeder::mainWindowPreparesTheFeedPanel()
 void TestRssFeeder::captionsFollowTheLanguage()
 {
     QVERIFY(f->folders.addFixture("../data/Language.dll", "Language.dll"));
-    f->folders.writeAppFile("Settings.ini", "[GENERAL]\r\nLanguage=Deutsch\r\n[Servers]\r\nContent=" +
-                                                f->server.urlString("").toUtf8() + "\r\n");
+    f->folders.writeAppFile("Settings.ini",
+                            "[GENERAL]\r\nLanguage=Deutsch\r\n[Servers]\r\nContent=" +
+                                f->server.urlString("").toUtf8() + "\r\n");
     RSSFeeder *reader = f->openReader();
     QCOMPARE(labelText(reader, "Label18"), QStringLiteral("Schlagzeilen"));
-    QCOMPARE(labelText(reader, "lblSubscribed"), QStringLiteral("RSS Feeds (Bitte einen Feed wählen)"));
+    QCOMPARE(labelText(reader, "lblSubscribed"),
+             QStringLiteral("RSS Feeds (Bitte einen Feed wählen)"));
     QCOMPARE(child<QPushButton>(reader, "Command1")->text(), QStringLiteral("Schließen"));
     // Picture buttons are named by their tool tips, in the language shown.
     auto *add = child<QToolButton>(reader, "Picture1");
     QVERIFY2(add->toolTip().contains("manuell"), qPrintable(add->toolTip()));
     QCOMPARE(add->accessibleName(), add->toolTip());
-    QCOMPARE(child<QListWidget>(reader, "lstHeadlines")->accessibleName(), QStringLiteral("Schlagzeilen"));
+    QCOMPARE(child<QListWidget>(reader, "lstHeadlines")->accessibleName(),
+             QStringLiteral("Schlagzeilen"));
 }
 
 QTEST_MAIN(TestRssFeeder)
