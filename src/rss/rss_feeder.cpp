@@ -91,7 +91,6 @@ RSSFeeder::RSSFeeder(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlag
     setWindowTitle(
         QStringLiteral("RSS Reader : (Tuneloom v%1)").arg(QLatin1String(tuneloom::kVersionText)));
 
-    m_cboCategory = FeedStore::feedFolder();
     FeedStore::writePage(m_shown);
     m_cboCategory = FeedStore::ensureFeedFolder();
     refreshFeeds();
