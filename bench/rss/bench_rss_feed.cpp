@@ -20,29 +20,33 @@ namespace {
 constexpr int kItems = 50000;
 constexpr qint64 kTargetBytes = 20 * 1024 * 1024;
 
+QByteArray item(int i, const QByteArray &filler)
+{
+    const QByteArray n = QByteArray::number(i);
+    return "<item><title>Headline number " + n +
+           " about caf\xC3\xA9 news</title>"
+           "<link>http://big.test/story/" +
+           n +
+           "</link>"
+           "<description><![CDATA[<p>Story <b>" +
+           n + "</b> " + filler +
+           "</p>]]></description>"
+           "<pubDate>Sat, 12 Dec 2026 09:00:00 GMT</pubDate>"
+           "<guid>http://big.test/story/" +
+           n + "</guid></item>\n";
+}
+
 // Items of realistic shape, padded so the whole feed is about 20 MB.
 QByteArray bigFeed()
 {
-    const int padding = int(kTargetBytes / kItems) - 330;
-    const QByteArray filler(qMax(0, padding), 'x');
+    const qint64 bare = item(kItems / 2, QByteArray()).size();
+    const QByteArray filler(int(qMax<qint64>(0, kTargetBytes / kItems - bare)), 'x');
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                      "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
                      "<channel><title>Big feed</title><link>http://big.test/</link>\n";
     out.reserve(kTargetBytes + 1024 * 1024);
-    for (int i = 0; i < kItems; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        out += "<item><title>Headline number " + n +
-               " about caf\xC3\xA9 news</title>"
-               "<link>http://big.test/story/" +
-               n +
-               "</link>"
-               "<description><![CDATA[<p>Story <b>" +
-               n + "</b> " + filler +
-               "</p>]]></description>"
-               "<pubDate>Sat, 12 Dec 2026 09:00:00 GMT</pubDate>"
-               "<guid>http://big.test/story/" +
-               n + "</guid></item>\n";
-    }
+    for (int i = 0; i < kItems; ++i)
+        out += item(i, filler);
     out += "</channel></rss>\n";
     return out;
 }
