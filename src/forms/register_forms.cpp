@@ -8,9 +8,12 @@
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
-#include "update/live_update.h"
+#include "rss/rss_del_add.h"
+#include "rss/rss_feeder.h"
+#include "rss/rss_search.h"
 #include "settings/lan_selector.h"
 #include "settings/settings_window.h"
+#include "update/live_update.h"
 
 void registerAllForms()
 {
@@ -31,4 +34,10 @@ void registerAllForms()
                        [](QWidget *owner) { return new Settings(owner); });
     forms.registerForm(QStringLiteral("LanSelector"),
                        [](QWidget *owner) { return new LanSelector(owner); });
+    forms.registerForm(QStringLiteral("RSSFeeder"),
+                       [](QWidget *owner) { return new RSSFeeder(owner); });
+    forms.registerForm(QStringLiteral("RSSDelAdd"),
+                       [](QWidget *owner) { return new RSSDelAdd(owner); });
+    forms.registerForm(QStringLiteral("RSSSearch"),
+                       [](QWidget *owner) { return new RSSSearch(owner); });
 }

@@ -7,6 +7,7 @@
 #include "main/form1_widgets.h"
 #include "platform/folders.h"
 #include "player/media_player.h"
+#include "rss/feed_panel.h"
 #include "settings/captions.h"
 #include "settings/settings_file.h"
 #include "text/plain_text.h"
@@ -84,6 +85,9 @@ void Form1::load()
     wwwimage->setPicture(QStringLiteral("www"));
     connectcap->show();
     relayout();
+
+    RSSBack = new FeedPanel(this);
+    RSSBack->prepare();
 
     fillAdditionalMenu();
     connectcap->setText(QStringLiteral("Ready.."));

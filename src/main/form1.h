@@ -12,6 +12,7 @@
 #include <array>
 
 class ClickLabel;
+class FeedPanel;
 class MediaPlayer;
 class PictureBox;
 class PictureButton;
@@ -187,6 +188,7 @@ private:
     PictureBox *statpic = nullptr;
     QLabel *extrainfo = nullptr, *statusinfo = nullptr, *status = nullptr;
     QFrame *Line4 = nullptr, *Line2 = nullptr;
+    FeedPanel *RSSBack = nullptr; // hidden; prepared at load
 
     // Menus and timers
     QMenu *sd = nullptr;

@@ -269,7 +269,7 @@ void TestMinisign::plainFileNames_data()
     QTest::newRow("backslash") << "..\\x" << false;
     QTest::newRow("nul") << QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b") << false;
     QTest::newRow("reserved") << "Settings.ini" << false;
-    QTest::newRow("reserved differs in case") << "settings.ini" << true;
+    QTest::newRow("reserved in another case") << "settings.ini" << false;
 }
 
 void TestMinisign::plainFileNames()

@@ -1,11 +1,24 @@
 #include "text/plain_file_name.h"
 
-bool isPlainFileName(const QString &name, const QStringList &reserved)
+namespace {
+constexpr qsizetype kMaxNameBytes = 255;
+}
+
+bool isPlainFileName(QStringView name, const QStringList &reserved)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (name.trimmed().isEmpty())
         return false;
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
-        name.contains(QChar(u'\0')))
+    if (name == u"." || name == u"..")
         return false;
-    return !reserved.contains(name);
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    if (name.toUtf8().size() > kMaxNameBytes)
+        return false;
+    for (const QString &taken : reserved) {
+        if (name.compare(taken, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
 }
