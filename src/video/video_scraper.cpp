@@ -19,6 +19,7 @@ constexpr qsizetype kMaxId = 256;
 // so all the scans of a page together stay linear in its length.
 class ForwardFinder {
 public:
+    // The marker is ASCII; a case-insensitive one is given in lower case.
     ForwardFinder(const QString &text, QLatin1String marker, Qt::CaseSensitivity cs)
         : m_text(text), m_marker(marker), m_cs(cs)
     {
@@ -31,7 +32,8 @@ public:
             return -1;
         if (m_found >= from)
             return m_found;
-        m_found = m_text.indexOf(m_marker, from, m_cs);
+        m_found =
+            m_cs == Qt::CaseSensitive ? m_text.indexOf(m_marker, from) : indexIgnoringCase(from);
         if (m_found < 0)
             m_exhausted = true;
         return m_found;
@@ -40,11 +42,53 @@ public:
     qsizetype size() const { return m_marker.size(); }
 
 private:
+    // Qt's own case-insensitive search folds every character through the
+    // Unicode tables; an ASCII marker needs only a bit to fold, and the
+    // candidates are found by the quick exact search for its first letter.
+    qsizetype indexIgnoringCase(qsizetype from)
+    {
+        const QStringView text(m_text);
+        const qsizetype m = m_marker.size();
+        const char *marker = m_marker.data();
+        const auto fold = [](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
+        };
+        const QChar lower = QLatin1Char(marker[0]);
+        const QChar upper = QChar(lower).toUpper();
+        for (qsizetype i = qMax<qsizetype>(from, 0);;) {
+            if (m_nextLower != -2 && m_nextLower < i)
+                m_nextLower = text.indexOf(lower, i);
+            if (m_nextUpper != -2 && m_nextUpper < i)
+                m_nextUpper = text.indexOf(upper, i);
+            if (m_nextLower == -1)
+                m_nextLower = -2; // none left
+            if (m_nextUpper == -1)
+                m_nextUpper = -2;
+            qsizetype at = -1;
+            if (m_nextLower >= 0)
+                at = m_nextLower;
+            if (m_nextUpper >= 0 && (at < 0 || m_nextUpper < at))
+                at = m_nextUpper;
+            if (at < 0 || at + m > text.size())
+                return -1;
+            qsizetype k = 1;
+            while (k < m && fold(text[at + k]) == char16_t(marker[k]))
+                ++k;
+            if (k == m)
+                return at;
+            i = at + 1;
+        }
+    }
+
     const QString &m_text;
     QLatin1String m_marker;
     Qt::CaseSensitivity m_cs;
     qsizetype m_found = -1;
     bool m_exhausted = false;
+    // Next places of the first letter in either case (-2: none left).
+    qsizetype m_nextLower = -1;
+    qsizetype m_nextUpper = -1;
 };
 
 // TextBetween on the block [blockStart, blockEnd) of the page, through the

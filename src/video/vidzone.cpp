@@ -66,12 +66,8 @@ QFrame *line(const QString &name, QFrame::Shape shape, QWidget *parent)
 
 QWidget *panel(const QString &name, QWidget *parent)
 {
-    auto *p = new QWidget(parent);
+    auto *p = new VzPanel(parent);
     p->setObjectName(name);
-    p->setAttribute(Qt::WA_StyledBackground);
-    p->setStyleSheet(QStringLiteral("#%1 { background: #101417; border: 1px solid #262D33;"
-                                    " border-radius: 4px; }")
-                         .arg(name));
     return p;
 }
 
@@ -314,6 +310,8 @@ void Vidzone::buildDetailsPanel()
     viddate = plainLabel(QStringLiteral("viddate"),
                          QStringLiteral("Date                :       User Rating"), Frame2);
     viddate->setToolTip(viddate->text());
+    viddate->setWordWrap(true);
+    viddate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QLabel *label : {lblCat, viddate})
         setMuted(label);
     youtubewebpage = new VzLabel(QStringLiteral("Visit Webpage:"), Frame2);
@@ -323,7 +321,7 @@ void Vidzone::buildDetailsPanel()
     QPalette link = youtubewebpage->palette();
     link.setColor(QPalette::WindowText, WindowLook::kAccent);
     youtubewebpage->setPalette(link);
-    for (QLabel *label : {lblUn, lblCat, viddate, static_cast<QLabel *>(youtubewebpage)})
+    for (QLabel *label : {lblUn, lblCat, static_cast<QLabel *>(youtubewebpage)})
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
@@ -562,7 +560,8 @@ void Vidzone::placeControls()
     const int labelWidth = f2w - kThumbWidth - 22;
     lblUn->setGeometry(10, 8, labelWidth, 20);
     youtubewebpage->setGeometry(10, f2h - 8 - 18, labelWidth, 18);
-    viddate->setGeometry(10, youtubewebpage->y() - 18, labelWidth, 18);
+    // Two lines: the details line is long.
+    viddate->setGeometry(10, youtubewebpage->y() - 32, labelWidth, 32);
     lblCat->setGeometry(10, viddate->y() - 18, labelWidth, 18);
     const int descHeight = f2h - lblUn->y() - lblCat->height() - viddate->height() - 40;
     lblDesc->setGeometry(10, lblUn->geometry().bottom() + 3, labelWidth, qMax(0, descHeight));
@@ -570,15 +569,16 @@ void Vidzone::placeControls()
     const int f3w = Frame3->width();
     const int left = 10;
     const int icon = 30;
-    Label5->setGeometry(left, 6, f3w - 15, 18);
-    Label9->setGeometry(left, 26, f3w - 15, 16);
-    utDownloadFN->setGeometry(left, 43, f3w - left - icon - 15, kFieldHeight);
-    Image3->setGeometry(utDownloadFN->geometry().right() + 5, 40, icon, icon);
-    Label7->setGeometry(left, 72, f3w - 15, 16);
-    dlopen->setGeometry(utDownloadFN->geometry().right() - 22, 88, 22, 20);
-    UtubeSavepath->setGeometry(left, 89, dlopen->x() - 4 - left, 18);
-    ProgressBar1->setGeometry(left, 112, f3w - 15 - left, 10);
-    DLStatus->setGeometry(left, 124, f3w - 15 - left, 16);
+    // The lower panels are 138 pixels high at any window size.
+    Label5->setGeometry(left, 5, f3w - 15, 16);
+    Label9->setGeometry(left, 23, f3w - 15, 15);
+    utDownloadFN->setGeometry(left, 39, f3w - left - icon - 15, kFieldHeight);
+    Image3->setGeometry(utDownloadFN->geometry().right() + 5, 36, icon, icon);
+    Label7->setGeometry(left, 67, f3w - 15, 15);
+    dlopen->setGeometry(utDownloadFN->geometry().right() - 22, 82, 22, 20);
+    UtubeSavepath->setGeometry(left, 83, dlopen->x() - 4 - left, 18);
+    ProgressBar1->setGeometry(left, 105, f3w - 15 - left, 8);
+    DLStatus->setGeometry(left, 116, f3w - 15 - left, 16);
 }
 
 void Vidzone::paintBars()

@@ -106,6 +106,17 @@ void VzButton::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+VzPanel::VzPanel(QWidget *parent) : QWidget(parent) {}
+
+void VzPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x26, 0x2D, 0x33), 1));
+    p.setBrush(QColor(0x10, 0x14, 0x17));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
 VzLabel::VzLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);

@@ -42,6 +42,18 @@ private:
     bool m_down = false;
 };
 
+// A panel of the window: a slightly lighter ground with a thin rounded
+// border, drawn without a style sheet so the controls inside keep the
+// window's palette.
+class VzPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit VzPanel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A plain-text label that may act as a button and reports the mouse moving
 // over it (for tool tips that follow its text).
 class VzLabel : public QLabel {
