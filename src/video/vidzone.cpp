@@ -8,6 +8,7 @@
 #include "player/media_player.h"
 #include "settings/captions.h"
 #include "settings/settings_file.h"
+#include "video/live_streams.h"
 #include "video/vidzone_widgets.h"
 #include "widgets/picture_box.h"
 #include "widgets/window_look.h"
@@ -126,6 +127,10 @@ Vidzone::Vidzone(QWidget *owner) : QWidget(owner, Qt::Window)
     Inet1->setObjectName(QStringLiteral("Inet1"));
     YouDownload = new DownloadToFile(this);
     YouDownload->setObjectName(QStringLiteral("YouDownload"));
+    Istream = new HttpTransfer(this);
+    Istream->setObjectName(QStringLiteral("Istream"));
+    LivePicGrab = new HttpTransfer(this);
+    LivePicGrab->setObjectName(QStringLiteral("LivePicGrab"));
     connectControls();
 
     applyLanguage();
@@ -279,7 +284,8 @@ void Vidzone::buildSearchPanel()
     List1 = new QListWidget(Picture2);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setAccessibleName(QStringLiteral("Live Featured Streams"));
-    List1->setSortingEnabled(true);
+    // Kept in order by the window (without regard to letter case).
+    List1->setSortingEnabled(false);
     List1->setMouseTracking(true);
     Picture2->hide();
     List1->hide();
@@ -388,6 +394,20 @@ void Vidzone::connectControls()
         onDownloadProgress(written, maximum, text);
     });
     connect(YouDownload, &DownloadToFile::finished, this, &Vidzone::onDownloadFinished);
+    connect(List1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { selectStream(List1->row(item)); });
+    connect(List1, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { playStream(List1->row(item)); });
+    connect(List1, &QListWidget::itemEntered, this, [this](QListWidgetItem *) {
+        QListWidgetItem *current = List1->currentItem();
+        List1->setToolTip(current ? current->text() : QString());
+    });
+    connect(Istream, &HttpTransfer::stateChanged, this, &Vidzone::onListState);
+    connect(Istream, &HttpTransfer::bodyDataAvailable, this, &Vidzone::onListData);
+    connect(Istream, &HttpTransfer::finished, this, &Vidzone::onListFinished);
+    connect(LivePicGrab, &HttpTransfer::stateChanged, this, &Vidzone::onPictureState);
+    connect(LivePicGrab, &HttpTransfer::bodyDataAvailable, this, &Vidzone::onPictureData);
+    connect(LivePicGrab, &HttpTransfer::finished, this, &Vidzone::onPictureFinished);
     connect(MedPlayer, &MediaPlayer::statusChange, this, &Vidzone::onMedPlayerStatus);
     connect(flash1, &MediaPlayer::statusChange, this, &Vidzone::onFlashStatus);
 }
@@ -414,7 +434,7 @@ void Vidzone::showPlaceholderPicture()
         QStringLiteral(
             "about:<html><body scroll='no' topmargin=0 leftmargin=0><img src='%1' width=162>"
             "</img></body></html>")
-            .arg(placeholderAddress().toHtmlEscaped()));
+            .arg(quotedAttributeAddress(placeholderAddress())));
 }
 
 void Vidzone::chooseSearchMode()
@@ -450,6 +470,7 @@ void Vidzone::chooseSearchMode()
 
 void Vidzone::chooseLiveMode()
 {
+    GetLiveStreams();
     m_liveMode = true;
     Option2->setChecked(true);
     Image3->setEnabled(false);
@@ -592,6 +613,8 @@ void Vidzone::closeEvent(QCloseEvent *event)
     // Transfers end with the window: their objects are children of it.
     m_pageThen = nullptr;
     Inet1->cancel();
+    Istream->cancel();
+    LivePicGrab->cancel();
     YouDownload->cancel();
     flash1->stop();
     MedPlayer->stop();

@@ -41,16 +41,18 @@ public:
     void applyLanguage() override;
 
     // User actions.
-    void search();             // cmdSearch
-    void previousPage();       // Label3 "Prev"
-    void nextPage();           // Label4 "Next"
-    void selectTitle(int row); // lstTitle click
-    void playTitle(int row);   // lstTitle double click
-    void download();           // Image3
-    void openDownloadFolder(); // dlopen
-    void openWatchPage();      // youtubewebpage
-    void chooseSearchMode();   // Option1
-    void chooseLiveMode();     // Option2
+    void search();              // cmdSearch
+    void previousPage();        // Label3 "Prev"
+    void nextPage();            // Label4 "Next"
+    void selectTitle(int row);  // lstTitle click
+    void playTitle(int row);    // lstTitle double click
+    void download();            // Image3
+    void openDownloadFolder();  // dlopen
+    void openWatchPage();       // youtubewebpage
+    void chooseSearchMode();    // Option1
+    void chooseLiveMode();      // Option2
+    void selectStream(int row); // List1 click
+    void playStream(int row);   // List1 double click
 
     // State the tests and other code read.
     QString currentpage() const { return m_currentpage; }
@@ -64,6 +66,8 @@ public:
     MediaPlayer *flashPlayer() const { return flash1; }
     HttpTransfer *pageTransfer() const { return Inet1; }
     DownloadToFile *downloadTransfer() const { return YouDownload; }
+    HttpTransfer *listTransfer() const { return Istream; }
+    HttpTransfer *pictureTransfer() const { return LivePicGrab; }
     bool pageBusy() const;
 
     // Base addresses: Settings.ini [Servers] Video, Thumbnails and Content.
@@ -79,6 +83,10 @@ signals:
     void pageHandled();
     // A download ended (ok: the file is in place).
     void downloadEnded(bool ok);
+    // The live stream list transfer ended and the list was (re)filled.
+    void liveListHandled();
+    // A stream's picture transfer ended (ok: the picture is shown).
+    void livePictureHandled(bool ok);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -114,6 +122,20 @@ private:
     void onDownloadProgress(qint64 written, qint64 maximum, const QString &text);
     void onDownloadFinished(bool ok, const QString &error);
     void setDownloadControlsEnabled(bool enabled);
+
+    // Live featured streams.
+    void GetLiveStreams();
+    void onListState(int state);
+    void onListData();
+    void onListFinished(bool ok);
+    void ListLiveStreams();
+    bool showStreamDetails(int row, QString *address);
+    void onPictureState(int state);
+    void onPictureData();
+    void onPictureFinished(bool ok);
+    void showPicturePage(const QString &path);
+    void setLiveStatus(const QString &text);
+    QString transferFailureText(const HttpTransfer *transfer, const QString &tooLarge) const;
 
     // Player status texts.
     void onMedPlayerStatus();
@@ -173,6 +195,8 @@ private:
 
     HttpTransfer *Inet1 = nullptr;
     DownloadToFile *YouDownload = nullptr;
+    HttpTransfer *Istream = nullptr;
+    HttpTransfer *LivePicGrab = nullptr;
 
     // State held in hidden controls of old, typed members here.
     QString m_currentpage = QStringLiteral("0");
@@ -188,6 +212,12 @@ private:
     QByteArray m_pageData;
     bool m_pageTooLarge = false;
     std::function<void(const QString &)> m_pageThen;
+
+    // Bodies of the live list and of a stream's picture as they arrive.
+    QByteArray m_listData;
+    bool m_listTooLarge = false;
+    QByteArray m_pictureData;
+    bool m_pictureTooLarge = false;
 
     // The download: the hidden file it arrives in and the name it gets.
     QString m_partPath;

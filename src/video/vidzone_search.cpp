@@ -11,6 +11,7 @@
 #include "text/time_format.h"
 #include "text/url_decode.h"
 #include "text/valid_filename.h"
+#include "video/live_streams.h"
 #include "video/vidzone_widgets.h"
 
 #include <QLabel>
@@ -142,18 +143,9 @@ void Vidzone::onPageFinished(bool ok)
     if (!then)
         return; // the window is closing
     QString page;
-    if (m_pageTooLarge) {
-        setStatus(QStringLiteral("Err:The page is larger than 16 MB:") +
-                  QString::number(ErrorNumber::Overflow));
-    } else if (!ok) {
-        if (Inet1->timedOut()) {
-            setStatus(QStringLiteral("Status:Connection Too Slow"));
-        } else {
-            const int number =
-                Inet1->httpStatus() >= 300 ? Inet1->httpStatus() : ErrorNumber::DeviceIO;
-            setStatus(QStringLiteral("Err:") + Inet1->errorString() + QLatin1Char(':') +
-                      QString::number(number));
-        }
+    if (!ok || m_pageTooLarge) {
+        setStatus(transferFailureText(
+            Inet1, m_pageTooLarge ? QStringLiteral("The page is larger than 16 MB") : QString()));
     } else {
         page = decodePage(m_pageData, Inet1->getHeader(QStringLiteral("Content-Type")));
         setStatus(QStringLiteral("Status:Ready..."));
@@ -261,7 +253,7 @@ void Vidzone::showThumbnail(const QString &id)
         QStringLiteral(
             "about:<html><body scroll='no' topmargin=0 leftmargin=0><img src='%1' width=162>"
             "</img></body></html>")
-            .arg(address.toHtmlEscaped()));
+            .arg(quotedAttributeAddress(address)));
 }
 
 void Vidzone::LoadFLVPlayer(const QString &address)
