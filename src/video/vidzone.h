@@ -106,7 +106,7 @@ private:
 
     // Search and paging.
     void requestResults(bool withPageKey);
-    void loadPage(const QString &address, std::function<void(const QString &)> then);
+    void LoadPage(const QString &address, std::function<void(const QString &)> then);
     void onPageData();
     void onPageFinished(bool ok);
     void showResults(const QString &page);

@@ -106,10 +106,10 @@ void Vidzone::requestResults(bool withPageKey)
                       QString::fromLatin1(QUrl::toPercentEncoding(query));
     if (withPageKey)
         address += QStringLiteral("&suggested_categories=28&page=") + m_currentpage;
-    loadPage(address, [this](const QString &page) { showResults(page); });
+    LoadPage(address, [this](const QString &page) { showResults(page); });
 }
 
-void Vidzone::loadPage(const QString &address, std::function<void(const QString &)> then)
+void Vidzone::LoadPage(const QString &address, std::function<void(const QString &)> then)
 {
     m_pageData.clear();
     m_pageTooLarge = false;
@@ -191,7 +191,7 @@ void Vidzone::selectTitle(int row)
     youtubewebpage->setToolTip(m_txtWatchUrl);
     const QString id = m_lstID.at(row);
     const QString listed = lstTitle->item(row)->text();
-    loadPage(m_txtWatchUrl, [this, id, listed](const QString &page) {
+    LoadPage(m_txtWatchUrl, [this, id, listed](const QString &page) {
         m_mediaAddress = GetURLs(page, QString());
         m_videoInfo = ReadVideoInfo(page);
         showThumbnail(id);
@@ -232,7 +232,7 @@ void Vidzone::playTitle(int row)
     if (QWidget *surface = flash1->widget())
         surface->show();
     m_txtWatchUrl = watchAddressFor(row);
-    loadPage(m_txtWatchUrl, [this](const QString &page) {
+    LoadPage(m_txtWatchUrl, [this](const QString &page) {
         m_mediaAddress = GetURLs(page, QString());
         m_videoInfo = ReadVideoInfo(page);
         lblUn->setText(m_videoInfo.title);
