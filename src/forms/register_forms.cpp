@@ -14,6 +14,7 @@
 #include "settings/lan_selector.h"
 #include "settings/settings_window.h"
 #include "update/live_update.h"
+#include "video/vidzone.h"
 
 void registerAllForms()
 {
@@ -40,4 +41,5 @@ void registerAllForms()
                        [](QWidget *owner) { return new RSSDelAdd(owner); });
     forms.registerForm(QStringLiteral("RSSSearch"),
                        [](QWidget *owner) { return new RSSSearch(owner); });
+    forms.registerForm(QStringLiteral("Vidzone"), [](QWidget *) { return new Vidzone; });
 }

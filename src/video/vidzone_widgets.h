@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+
+class QSvgRenderer;
+
+// The pictures of the video window, drawn from small built-in SVG texts.
+namespace VzArt {
+inline const char *kReturn = "return";
+inline const char *kPrev = "prev";
+inline const char *kNext = "next";
+inline const char *kDownload = "download";
+inline const char *kFolder = "folder";
+inline const char *kSearch = "search";
+// The SVG text of a picture; empty for an unknown name.
+QByteArray svg(const QString &name);
+} // namespace VzArt
+
+// A picture used as a button: a hand cursor, a light ring under the mouse,
+// greyed out while disabled; clicks raise clicked().
+class VzButton : public QWidget {
+    Q_OBJECT
+public:
+    VzButton(const QString &picture, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QSvgRenderer *m_renderer;
+    bool m_hover = false;
+    bool m_down = false;
+};
+
+// A panel of the window: a slightly lighter ground with a thin rounded
+// border, drawn without a style sheet so the controls inside keep the
+// window's palette.
+class VzPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit VzPanel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// A plain-text label that may act as a button and reports the mouse moving
+// over it (for tool tips that follow its text).
+class VzLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit VzLabel(const QString &text, QWidget *parent = nullptr);
+    void setClickable(bool clickable);
+
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    bool m_clickable = false;
+    bool m_down = false;
+};
