@@ -92,8 +92,9 @@
     });
     player.addEventListener("loadeddata", function () {
       if (current !== movie) return;
-      // Keys go to the game without a click first.
-      player.focus();
+      // Keys go to the game without a click first. Not from inside the
+      // emulator's own event: it is busy and would miss the focus.
+      setTimeout(function () { if (current === movie) player.focus(); }, 0);
       report("state", movie, 4);
     });
     fetchMovie(movie).then(function (data) {
