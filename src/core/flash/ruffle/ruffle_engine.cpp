@@ -336,6 +336,11 @@ RuffleEngineFactory::RuffleEngineFactory()
     // it switched off.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The emulator is a large WebAssembly module: compile each function when
+    // it first runs instead of all of it before the first frame.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--js-flags"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --js-flags=--wasm-lazy-compilation");
     // Before the engine starts: the scheme of the player page and the movie.
     if (QWebEngineUrlScheme::schemeByName(kScheme).name().isEmpty()) {
         QWebEngineUrlScheme scheme(kScheme);
