@@ -1,10 +1,12 @@
 #include "flash/movie_source.h"
 #include "flash/web_flash_player.h"
+#include "games/games.h"
 #include "support/loopback_http_server.h"
 #include "support/test_folders.h"
 
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -38,6 +40,7 @@ private slots:
     void remoteMovies_data();
     void remoteMovies();
     void stalledAddressTimesOutWithoutFreezing();
+    void closingTheWindowDuringADownload();
 
 private:
     QTemporaryDir m_emptyEngine;
@@ -203,6 +206,28 @@ void TestWebFlashPlayer::stalledAddressTimesOutWithoutFreezing()
     QCOMPARE(failed.size(), 1);
     QTest::qWait(100);
     QCOMPARE(failed.size(), 1);
+}
+
+void TestWebFlashPlayer::closingTheWindowDuringADownload()
+{
+    TestFolders folders;
+    LoopbackHttpServer server;
+    server.addRoute(QStringLiteral("/stall.swf"), LoopbackRoute::silent());
+    folders.writeAppFile(QStringLiteral("Gme.dll"),
+                         QStringLiteral("[GAMES]\r\nCOUNT=1\r\nGame1=Stall\r\nGameType1=X\r\n"
+                                        "GameLoc1=%1\r\n")
+                             .arg(server.urlString(QStringLiteral("/stall.swf")))
+                             .toUtf8());
+    QPointer<Games> games = new Games;
+    games->show();
+    QVERIFY(qobject_cast<WebFlashPlayer *>(games->flashGame()));
+    games->findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(0);
+    games->connectSelected();
+    QTRY_COMPARE(server.requestCount(QStringLiteral("/stall.swf")), 1);
+    QCOMPARE(games->statusText(), QStringLiteral("Status:Loading..."));
+    games->close();
+    QTRY_VERIFY(!games);
+    QTest::qWait(100); // nothing of the abandoned download may arrive
 }
 
 QTEST_MAIN(TestWebFlashPlayer)
