@@ -8,6 +8,10 @@
 
 int main(int argc, char *argv[])
 {
+    // The games window's web engine shares OpenGL contexts with the windows;
+    // that must be asked before the application exists, though the engine
+    // itself loads only when a games window opens.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // Qt sets the locale in the QApplication constructor, but libmpv refuses a
     // non-C numeric locale, so put LC_NUMERIC back.

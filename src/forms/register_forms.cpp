@@ -5,6 +5,7 @@
 #include "favourites/addfavmsg.h"
 #include "favourites/favs.h"
 #include "forms/forms.h"
+#include "games/games.h"
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
@@ -27,6 +28,7 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("addfavmsg"),
                        [](QWidget *owner) { return new Addfavmsg(owner); });
     forms.registerForm(QStringLiteral("Form1"), [](QWidget *) { return new Form1; });
+    forms.registerForm(QStringLiteral("Games"), [](QWidget *owner) { return new Games(owner); });
     forms.registerForm(QStringLiteral("ConnectionCheck"),
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
     forms.registerForm(QStringLiteral("LiveUpdate"),
