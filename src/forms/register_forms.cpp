@@ -8,6 +8,7 @@
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
+#include "media/media.h"
 
 void registerAllForms()
 {
@@ -22,4 +23,5 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("Form1"), [](QWidget *) { return new Form1; });
     forms.registerForm(QStringLiteral("ConnectionCheck"),
                        [](QWidget *owner) { return new ConnectionCheck(owner); });
+    forms.registerForm(QStringLiteral("Media"), [](QWidget *owner) { return new Media(owner); });
 }

@@ -24,8 +24,17 @@ public:
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 
+    // Answers open-file dialogs from a queue (cancelled when empty).
+    QStringList openFiles(QWidget *, const OpenFileRequest &request) override
+    {
+        fileRequests << request;
+        return fileAnswers.isEmpty() ? QStringList() : fileAnswers.takeFirst();
+    }
+
     QStringList titles;
     QStringList reports;
     QStringList questions;
     QList<bool> answers;
+    QList<OpenFileRequest> fileRequests;
+    QList<QStringList> fileAnswers;
 };
