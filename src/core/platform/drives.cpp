@@ -1,6 +1,7 @@
 #include "platform/drives.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStorageInfo>
 
@@ -181,6 +182,9 @@ QList<Drive> mountedDrives()
     QList<Drive> drives;
     for (const Drive &drive : drivesFromMounts(mounts)) {
         // Only local volumes reach this point, so asking about them is safe.
+        // A file bind-mounted over another file is no drive.
+        if (!QFileInfo(drive.rootPath).isDir())
+            continue;
         const QStorageInfo info(drive.rootPath);
         if (info.isValid() && info.isReady())
             drives.append(drive);
