@@ -101,7 +101,7 @@ QRadioButton::indicator:checked { border-color: #35C6B0; background: qradialgrad
 )";
 
 const char kPanelStyle[] = "QFrame#%1 { background-color: #0b0d0f; border: 1px solid #2a3037;"
-                           " border-radius: 4px; }";
+                           " border-radius: 4px; } QLabel { color: #E9EDF1; }";
 
 } // namespace
 
@@ -228,7 +228,9 @@ void Media::buildPlayerArea()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setAttribute(Qt::WA_StyledBackground, true);
     Picture2->setStyleSheet(QStringLiteral(
-        "QWidget#Picture2 { background-color: #050607; border: 1px solid #1e2328; }"));
+        "QWidget#Picture2 { background-color: #050607; border: 1px solid #1e2328; }"
+        // A style sheet here would give the texts the default dark colour.
+        "QLabel { color: #E9EDF1; }"));
 
     statpictop = new PictureBox(Picture2);
     statpictop->setObjectName(QStringLiteral("statpictop"));
@@ -300,11 +302,11 @@ void Media::buildPlayerArea()
     }
     soundimage = makePicture(Picture3, QStringLiteral("soundimage"), QStringLiteral("sound"), true,
                              QStringLiteral("Volume"));
-    soundimage->setGeometry(x + 14, 12, 26, 26);
+    soundimage->setGeometry(x + 10, 11, 26, 26);
     fullscreenimage = makePicture(Picture3, QStringLiteral("fullscreenimage"),
                                   QStringLiteral("fullscreen"), true, QStringLiteral("FullScreen"));
     fullscreenimage->setToolTip(QStringLiteral("FullScreen"));
-    fullscreenimage->setGeometry(x + 44, 12, 26, 26);
+    fullscreenimage->setGeometry(x + 44, 11, 26, 26);
 
     Dmode = makeLabel<QLabel>(Picture2, QStringLiteral("Dmode"), arial(9, true),
                               Qt::AlignRight | Qt::AlignVCenter);

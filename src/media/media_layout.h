@@ -20,7 +20,7 @@ inline constexpr int kOptionHeight = 20;
 inline constexpr int kCaptionHeight = 18;
 inline constexpr int kSeekHeight = 18;
 inline constexpr int kBarHeight = 48;
-inline constexpr int kBarWidth = 300;
+inline constexpr int kBarWidth = 316;
 inline constexpr int kInfoHeight = 116;
 inline constexpr QSize kBadgeSize{140, 177};
 
