@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHelpEvent>
@@ -74,6 +75,9 @@ void Media::load()
     m_dialog.multiSelect = true;
     m_dialog.mustExist = true;
     m_dialog.owner = this;
+    // The first dialog opens in the user's home; later ones where the last
+    // files were found.
+    m_dialog.InitDir = QDir::homePath();
 
     tnlmver->setText(QLatin1String(tuneloom::kVersionText));
     connecticon->setPicture(QStringLiteral("locked"));

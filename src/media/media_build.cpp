@@ -227,10 +227,10 @@ void Media::buildPlayerArea()
     Picture2 = new QWidget(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setAttribute(Qt::WA_StyledBackground, true);
-    Picture2->setStyleSheet(QStringLiteral(
-        "QWidget#Picture2 { background-color: #050607; border: 1px solid #1e2328; }"
-        // A style sheet here would give the texts the default dark colour.
-        "QLabel { color: #E9EDF1; }"));
+    Picture2->setStyleSheet(
+        QStringLiteral("QWidget#Picture2 { background-color: #050607; border: 1px solid #1e2328; }"
+                       // A style sheet here would give the texts the default dark colour.
+                       "QLabel { color: #E9EDF1; }"));
 
     statpictop = new PictureBox(Picture2);
     statpictop->setObjectName(QStringLiteral("statpictop"));

@@ -266,6 +266,7 @@ void TestMediaWindow::openFilesListsSorted()
     QVERIFY(request.multiSelect);
     QVERIFY(request.mustExist);
     QCOMPARE(request.filterIndex, 1);
+    QCOMPARE(request.initialDir, QDir::homePath());
     QCOMPARE(request.filter,
              QStringLiteral("Media Files (*mp3,wma,mp4,avi,flv,dat,vob)|*.mp3;*.avi;*.mp4;*.wma;"
                             "*.flv;*.dat;*.vob|All Files (*.*)|*.*"));
@@ -290,6 +291,10 @@ void TestMediaWindow::filesFromTwoFoldersPlayFromTheirOwn()
 
     doubleClickRow(1);
     QCOMPARE(player()->lastURL(), one.first());
+    // The next dialog starts where these were found.
+    trigger(QStringLiteral("openfil"));
+    QCOMPARE(m_dialogs->fileRequests.last().initialDir,
+             m_folders->appDir() + QStringLiteral("/two/"));
     QCOMPARE(labelText(m_media, QStringLiteral("folPath")),
              m_folders->appDir() + QStringLiteral("/one/"));
     QCOMPARE(labelText(m_media, QStringLiteral("tname")), QStringLiteral("b.mp3"));
