@@ -210,8 +210,14 @@ void Media::playPressed()
         playSelected();
         return;
     }
-    if (m_player)
+    if (m_player) {
         m_player->play();
+        // Played again after its end, the track may be followed again.
+        if (m_player->URL() == m_startedUrl) {
+            m_endHandled = false;
+            m_trackRunning = m_player->playState() != PlayState::MediaEnded;
+        }
+    }
 }
 
 void Media::previousTrack()

@@ -431,6 +431,14 @@ void TestMediaWindow::autoNextOncePerEnd()
     playThrough(); // the last track's end: nothing follows
     QCOMPARE(player()->urls().size(), 4);
     QCOMPARE(m_media->TIndex(), QStringLiteral("2"));
+
+    // Played again from its end with Play, now with Random Play: its next
+    // end is followed again.
+    click(QStringLiteral("Picture4"));
+    QTest::mouseClick(option(1), Qt::LeftButton);
+    playThrough();
+    QCOMPARE(player()->urls().size(), 5);
+    QCOMPARE(player()->lastURL(), files.at(0)); // the draw is 0
 }
 
 void TestMediaWindow::noSkipWithoutAKnownEnd()
