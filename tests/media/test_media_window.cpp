@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -86,6 +87,7 @@ private slots:
     void downloadsFolder_data();
     void downloadsFolder();
     void minimumSize();
+    void captionsOfTheChosenLanguage();
 
 private:
     Media *openWindow();
@@ -899,6 +901,25 @@ void TestMediaWindow::minimumSize()
     QCOMPARE(m_media->size(), QSize(799, 555));
     m_media->resize(1200, 800);
     QCOMPARE(child<QWidget>(m_media, QStringLiteral("List1"))->width(), int((1200 - 160) / 4.4));
+}
+
+void TestMediaWindow::captionsOfTheChosenLanguage()
+{
+    QVERIFY(m_folders->addFixture(QStringLiteral("../data/Language.dll"),
+                                  QStringLiteral("Language.dll")));
+    QVERIFY(SettingsFile::setLanguage(QStringLiteral("Deutsch")));
+    openWindow();
+    QCOMPARE(option(1)->text(), QStringLiteral("Zufallswiedergabe"));
+    QCOMPARE(labelText(m_media, QStringLiteral("Label13")), QStringLiteral("Zurück"));
+    QCOMPARE(child<QAction>(m_media, QStringLiteral("openfil"))->text(),
+             QStringLiteral("Öffnen Datei(s).."));
+    QCOMPARE(child<QMenu>(m_media, QStringLiteral("Opn"))->title(), QStringLiteral("Öffnen"));
+    // Picture buttons are read out by their tool tips, in that language.
+    auto *play = child<QWidget>(m_media, QStringLiteral("Picture4"));
+    QCOMPARE(play->toolTip(), QStringLiteral("Wiedergabe"));
+    QCOMPARE(play->accessibleName(), play->toolTip());
+    // The games caption takes the language only when the languages refresh.
+    QCOMPARE(labelText(m_media, QStringLiteral("Label10")), QStringLiteral("Games"));
 }
 
 QTEST_MAIN(TestMediaWindow)
