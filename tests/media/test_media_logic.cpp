@@ -42,6 +42,7 @@ private slots:
     void cancelledDialogKeepsAnswer();
 
     void drivesFromMounts();
+    void mountTableParsed();
     void mountTableKinds_data();
     void mountTableKinds();
     void realDriveListIsLocal();
@@ -227,6 +228,20 @@ void TestMediaLogic::drivesFromMounts()
     QCOMPARE(drives.at(2).kind, Drives::Kind::CdRom);
     QCOMPARE(drives.at(3).kind, Drives::Kind::Removable);
     QCOMPARE(drives.at(0).kind, Drives::Kind::Fixed);
+}
+
+void TestMediaLogic::mountTableParsed()
+{
+    const QByteArray table = "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                             "/dev/sr0 /media/u/My\\040Disc iso9660 ro 0 0\n"
+                             "server:/x /net/back\\134slash nfs4 rw 0 0\n"
+                             "broken line\n";
+    const QList<Drives::MountEntry> mounts = Drives::parseMountTable(table);
+    QCOMPARE(mounts.size(), 3);
+    QCOMPARE(mounts.at(1).mountPoint, QStringLiteral("/media/u/My Disc"));
+    QCOMPARE(mounts.at(1).fileSystemType, QStringLiteral("iso9660"));
+    QCOMPARE(mounts.at(1).device, QStringLiteral("/dev/sr0"));
+    QCOMPARE(mounts.at(2).mountPoint, QStringLiteral("/net/back\\slash"));
 }
 
 void TestMediaLogic::mountTableKinds_data()

@@ -107,19 +107,11 @@ QString unescapeMountField(const QByteArray &field)
 
 QList<MountEntry> readMountTable()
 {
-    QList<MountEntry> mounts;
     QFile file(QStringLiteral("/proc/self/mounts"));
     if (!file.open(QIODevice::ReadOnly))
-        return mounts;
-    // /proc files report no size: read line by line until the end.
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() < 3)
-            continue;
-        mounts.append({unescapeMountField(fields[1]), QString::fromLatin1(fields[2]),
-                       unescapeMountField(fields[0])});
-    }
-    return mounts;
+        return {};
+    // /proc files report no size: read to the end as it comes.
+    return parseMountTable(file.readAll());
 }
 
 QString withTrailingSlash(QString path)
@@ -130,6 +122,19 @@ QString withTrailingSlash(QString path)
 }
 
 } // namespace
+
+QList<MountEntry> parseMountTable(const QByteArray &text)
+{
+    QList<MountEntry> mounts;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() < 3)
+            continue;
+        mounts.append({unescapeMountField(fields[1]), QString::fromLatin1(fields[2]),
+                       unescapeMountField(fields[0])});
+    }
+    return mounts;
+}
 
 Kind kindOf(const MountEntry &entry)
 {

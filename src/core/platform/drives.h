@@ -30,6 +30,10 @@ struct MountEntry {
     QString device;
 };
 
+// The entries of a mount table in the form of /proc/self/mounts (octal
+// escapes such as "\040" for a blank decoded).
+QList<MountEntry> parseMountTable(const QByteArray &text);
+
 // The kind of a mounted file system, judged from its type alone (no call
 // that could touch a network server). Pseudo file systems (proc, tmpfs,
 // cgroup, ...) are NoRootDirectory.
