@@ -4,7 +4,6 @@
 #include "media/disc_search.h"
 #include "media/file_dialog.h"
 #include "media/track_list.h"
-#include "platform/app_error.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -106,7 +105,6 @@ private:
     QStringList m_List2;
     QStringList m_File1;
     int m_discounter = 1;
-    AppError m_lastTrapped; // the most recent error a handler trapped
     // End-of-track follow-up: once per started track, and only after the
     // player has taken up that track (an end still shown from the track
     // before is not its end).

@@ -66,19 +66,16 @@ void Media::onStatusChange()
     noticeTrackState();
 }
 
+// The window's own handlers trap no numbered error, so both texts carry
+// the number 0; the player's words say what went wrong with the file.
 void Media::onPlayerError()
 {
-    // The player's own words say what went wrong with the file.
-    const QString description = m_player && !m_player->lastError().isEmpty()
-                                    ? m_player->lastError()
-                                    : m_lastTrapped.description;
-    Label5->setText(QStringLiteral("M-Err%1:%2").arg(m_lastTrapped.number).arg(description));
+    Label5->setText(QStringLiteral("M-Err0:") + (m_player ? m_player->lastError() : QString()));
 }
 
 void Media::onMediaError()
 {
-    connectcap->setText(
-        QStringLiteral("M.E>%1%2").arg(m_lastTrapped.description).arg(m_lastTrapped.number));
+    connectcap->setText(QStringLiteral("M.E>0"));
 }
 
 void Media::animate()
