@@ -32,6 +32,24 @@ public:
                                                  QFileDialog::ShowDirsOnly);
     }
 
+    QStringList openFiles(QWidget *parent, const OpenFileRequest &request) override
+    {
+        QFileDialog dialog(parent, request.title, request.initialDir);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                                               : (request.mustExist ? QFileDialog::ExistingFile
+                                                                    : QFileDialog::AnyFile));
+        const QStringList filters = qtNameFilters(request.filter);
+        if (!filters.isEmpty()) {
+            dialog.setNameFilters(filters);
+            const int index = qBound(1, request.filterIndex, int(filters.size()));
+            dialog.selectNameFilter(filters.at(index - 1));
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles();
+    }
+
 private:
     static QMessageBox::Icon toQt(Icon icon)
     {
@@ -57,9 +75,47 @@ Dialogs *&installed()
 
 const QString kTitle = QStringLiteral("Tuneloom");
 
+// "*.mp3" -> "*.[mM][pP]3": file systems here tell letter cases apart, the
+// filter's masks do not.
+QString anyCaseMask(const QString &mask)
+{
+    QString out;
+    for (const QChar c : mask) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 QString Dialogs::browseForFolder(QWidget *, const QString &, const QString &)
+{
+    return {};
+}
+
+QStringList qtNameFilters(const QString &filter)
+{
+    QStringList filters;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList masks;
+        for (const QString &mask : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString trimmed = mask.trimmed();
+            // "*.*" means every file, with or without a dot.
+            masks << (trimmed == QLatin1String("*.*") ? QStringLiteral("*") : anyCaseMask(trimmed));
+        }
+        if (masks.isEmpty())
+            continue;
+        filters << parts.at(i).trimmed() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    return filters;
+}
+
+QStringList Dialogs::openFiles(QWidget *, const OpenFileRequest &)
 {
     return {};
 }

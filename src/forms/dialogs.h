@@ -1,9 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 struct AppError;
+
+// What an open-file dialog is asked to show.
+struct OpenFileRequest {
+    QString title;      // empty: the platform's own
+    QString initialDir; // empty: the platform's choice
+    // Pairs of description and masks, all separated by "|"; masks within a
+    // pair by ";": "Media Files|*.mp3;*.avi|All Files (*.*)|*.*".
+    QString filter;
+    int filterIndex = 1; // the pair selected at opening, from 1
+    bool multiSelect = false;
+    bool mustExist = true; // only existing files can be chosen
+};
 
 // Message boxes go through this seam so tests can capture reports and answer
 // questions instead of showing modal boxes.
@@ -20,6 +33,9 @@ public:
     // `startFolder` may be empty. Replacements that never browse answer "".
     virtual QString browseForFolder(QWidget *parent, const QString &title,
                                     const QString &startFolder);
+    // An open-file dialog: the full paths chosen, empty when cancelled.
+    // Replacements that never open one answer an empty list.
+    virtual QStringList openFiles(QWidget *parent, const OpenFileRequest &request);
 
     // The active instance (QMessageBox based unless a test installed its own).
     static Dialogs &instance();
@@ -40,3 +56,7 @@ void showMessage(QWidget *parent, const QString &text);
 bool askYesNo(QWidget *parent, const QString &text);
 // The folder browser titled "Browse Folder"; "" when cancelled.
 QString browseForFolder(QWidget *parent, const QString &startFolder = {});
+
+// The "description|masks|..." filter as Qt's name filters, one per pair.
+// Each mask matches in any letter case ("*.mp3" also finds "SONG.MP3").
+QStringList qtNameFilters(const QString &filter);

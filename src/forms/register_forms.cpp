@@ -9,6 +9,7 @@
 #include "main/form1.h"
 #include "main/opnurl.h"
 #include "main/strinfo.h"
+#include "media/media.h"
 #include "rss/rss_del_add.h"
 #include "rss/rss_feeder.h"
 #include "rss/rss_search.h"
@@ -44,4 +45,5 @@ void registerAllForms()
     forms.registerForm(QStringLiteral("RSSSearch"),
                        [](QWidget *owner) { return new RSSSearch(owner); });
     forms.registerForm(QStringLiteral("Vidzone"), [](QWidget *) { return new Vidzone; });
+    forms.registerForm(QStringLiteral("Media"), [](QWidget *owner) { return new Media(owner); });
 }

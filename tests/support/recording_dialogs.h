@@ -31,6 +31,13 @@ public:
         return folders.isEmpty() ? QString() : folders.takeFirst();
     }
 
+    // Answers open-file dialogs from a queue (cancelled when empty).
+    QStringList openFiles(QWidget *, const OpenFileRequest &request) override
+    {
+        fileRequests << request;
+        return fileAnswers.isEmpty() ? QStringList() : fileAnswers.takeFirst();
+    }
+
     QStringList titles;
     QStringList reports;
     QStringList questions;
@@ -40,4 +47,6 @@ public:
     QStringList folderTitles;
     QStringList folderStarts;
     QStringList folders;
+    QList<OpenFileRequest> fileRequests;
+    QList<QStringList> fileAnswers;
 };
