@@ -356,9 +356,11 @@ QWidget *MpvPlayer::widget()
 
 void MpvPlayer::setFullScreen(bool fullScreen)
 {
+    // Known before the window changes state, so its own relayout (run by
+    // that change) sees it.
+    m_fullScreen = fullScreen;
     if (m_surface)
         m_surface->setFullScreen(fullScreen);
-    m_fullScreen = fullScreen;
 }
 
 void MpvPlayer::onSurfaceReady(bool rendering)
