@@ -66,6 +66,8 @@ void MpvPlayer::startLoad()
     m_entryId = -1;
     m_startsSinceLoad = 0;
     m_itemsAwaitingName.clear();
+    m_entryNames.clear();
+    m_entryNamesRequested = false;
     m_mediaErrorEntry = -1;
     m_pendingItems.clear();
     m_logDetail.clear();
