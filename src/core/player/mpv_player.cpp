@@ -471,6 +471,21 @@ void MpvPlayer::handleEndFile(mpv_event *event)
         break;
     case MPV_END_FILE_REASON_ERROR: {
         m_failure = failureOf(end->error);
+        if (m_failure == EngineFailure::NothingToPlay && m_openedWithoutSurface && m_surface &&
+            !m_surfaceReady && m_startsSinceLoad <= 1) {
+            // Opened for its sound while the window stayed hidden (a message
+            // box at start), but it is a picture: open it again once the
+            // surface can show it, rather than failing.
+            m_openedWithoutSurface = false;
+            m_loadWaitsForSurface = true;
+            m_entryId = -1;
+            m_startsSinceLoad = 0;
+            EngineEvent e;
+            e.kind = EngineEvent::UrlSet;
+            e.url = m_url;
+            applyEngineEvent(m_state, e);
+            break;
+        }
 
         const QString protocol = sourceProtocolOf(!m_state.path.isEmpty() ? m_state.path : m_url);
         m_failureNetwork = protocol != QLatin1String("FILE") && protocol != QLatin1String("DVD");
