@@ -6,6 +6,7 @@
 #include "profile/profile_document.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace FavouritesFile {
 namespace {
@@ -99,12 +100,16 @@ std::optional<QStringList> names(const QString &section)
     if (keys.isEmpty())
         return std::nullopt;
     QStringList shown;
-    QStringList seen; // a repeated key reads as its first line
+    shown.reserve(keys.size());
+    // A repeated key reads as its first line. A set: thousands of
+    // favourites must not cost a comparison with every earlier one.
+    QSet<QString> seen;
+    seen.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        const QString folded = ProfileDocument::lookupForm(keys.at(i));
+        QString folded = ProfileDocument::lookupForm(keys.at(i));
         if (keys.at(i).isEmpty() || seen.contains(folded))
             continue;
-        seen.append(folded);
+        seen.insert(std::move(folded));
         if (!values.at(i).isEmpty())
             shown.append(FavouriteNames::decode(keys.at(i)));
     }
