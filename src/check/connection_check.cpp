@@ -25,6 +25,9 @@ constexpr int kWidth = 372;
 constexpr int kPlayerWidth = 348;
 constexpr int kPlayerHeight = 196;
 constexpr int kChunkBytes = 512;
+// The test file is a few bytes; a server announcing more is not written
+// into the application folder.
+constexpr qint64 kMaxTestBytes = qint64(16) * 1024 * 1024;
 
 const QString kPass = QStringLiteral("PASS!");
 const QString kFailed = QStringLiteral("FAILED!");
@@ -94,6 +97,7 @@ ConnectionCheck::ConnectionCheck(QWidget *owner) : QWidget(owner, WindowLook::to
         if (QWidget *surface = MedPlayer->widget())
             frameLayout->addWidget(surface);
         connect(MedPlayer, &MediaPlayer::error, this, &ConnectionCheck::onPlayerError);
+        connect(MedPlayer, &MediaPlayer::statusChange, this, &ConnectionCheck::onPlayerStatus);
     }
     Image1 = new QLabel(playerFrame);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -223,10 +227,13 @@ void ConnectionCheck::check()
     setTextColour(CTD, kQuietColour);
     CTDCode->setText(QStringLiteral("-"));
 
+    // The media line waits for the player to show the test picture (or
+    // report its error) rather than passing on trust.
     m_mediaTestRunning = true;
+    CTM->setText(kResult);
+    setTextColour(CTM, kQuietColour);
     if (MedPlayer)
         MedPlayer->setURL(mediaTestUrl());
-    setResult(CTM, true);
     CTMCode->setText(MedPlayer ? MedPlayer->status() : QString());
     CTMCode->setToolTip(QString());
 
@@ -240,6 +247,19 @@ void ConnectionCheck::onTransferState(int state)
     // restart the countdown and turn a pass into a time-out.
     if (m_responseHandled)
         return;
+    if (state == TransferState::Error) {
+        // The server said no (404, refused, ...): that is the answer, at
+        // once, rather than a time-out at the end of the budget.
+        m_responseHandled = true;
+        const int status = Inet1->httpStatus();
+        int number = ErrorNumber::DeviceIO;
+        if (status > 0 && (status < 200 || status > 299))
+            number = status;
+        else if (Inet1->timedOut())
+            number = ErrorNumber::InternetTimeout;
+        dataFailed(number, Inet1->errorString());
+        return;
+    }
     if (!Timer1->isActive())
         Timer1->start();
     setStatus(QStringLiteral("Status:Please Wait..."));
@@ -264,8 +284,9 @@ void ConnectionCheck::receiveTestData()
     const auto fail = [&](QFile &file, int number) {
         file.close();
         QFile::remove(testFilePath());
+        const QString reason = Inet1->errorString();
         Inet1->cancel();
-        dataFailed(number);
+        dataFailed(number, reason);
         leave();
     };
 
@@ -281,7 +302,7 @@ void ConnectionCheck::receiveTestData()
         fail(file, ErrorNumber::TypeMismatch);
         return;
     }
-    if (expected <= 0) {
+    if (expected <= 0 || expected > kMaxTestBytes) {
         fail(file, ErrorNumber::InvalidPropertyValue);
         return;
     }
@@ -296,6 +317,13 @@ void ConnectionCheck::receiveTestData()
         }
         const QByteArray chunk = Inet1->getChunk(kChunkBytes);
         if (!self || generation != m_checkGeneration) {
+            leave();
+            return;
+        }
+        if (m_timedOutGeneration == generation) {
+            // The countdown ended the transfer and told the result.
+            file.close();
+            QFile::remove(testFilePath());
             leave();
             return;
         }
@@ -338,11 +366,16 @@ void ConnectionCheck::receiveTestData()
     leave();
 }
 
-void ConnectionCheck::dataFailed(int number)
+void ConnectionCheck::dataFailed(int number, const QString &reason)
 {
+    // The result is told; a countdown still running would only replace the
+    // real cause with "Time Out".
+    Timer1->stop();
     setResult(CTD, false);
     CTDCode->setText(QStringLiteral("Code:") + QString::number(number));
-    CTDCode->setToolTip(errorDescription(number));
+    const QString description = errorDescription(number);
+    CTDCode->setToolTip(!reason.isEmpty() ? reason : description);
+    setStatus(QStringLiteral("Status: Data Connect FAILED"));
 }
 
 void ConnectionCheck::tick()
@@ -355,6 +388,23 @@ void ConnectionCheck::tick()
     CTDCode->setText(QStringLiteral("Time Out"));
     CTDCode->setToolTip(QString());
     Timer1->stop();
+    // The time-out ends the test: a transfer that trickles on is stopped.
+    m_responseHandled = true;
+    m_timedOutGeneration = m_checkGeneration;
+    Inet1->cancel();
+}
+
+void ConnectionCheck::onPlayerStatus()
+{
+    if (!m_mediaTestRunning || !MedPlayer || MedPlayer->URL() != mediaTestUrl())
+        return;
+    if (MedPlayer->playState() != PlayState::Playing)
+        return;
+    // The test picture shows: that is the pass, with the player's status.
+    if (CTM->text() != kPass) {
+        setResult(CTM, true);
+        CTMCode->setText(MedPlayer->status());
+    }
 }
 
 void ConnectionCheck::onPlayerError()

@@ -46,8 +46,9 @@ protected:
 private:
     void onTransferState(int state);
     void receiveTestData();
-    void dataFailed(int number);
+    void dataFailed(int number, const QString &reason = QString());
     void onPlayerError();
+    void onPlayerStatus();
     void setStatus(const QString &text);
     void setResult(QLabel *result, bool passed);
     void placeFailurePicture();
@@ -68,7 +69,8 @@ private:
     int Label2 = kBudgetSeconds; // seconds left of the budget
     quint64 m_checkGeneration = 0;
     bool m_mediaTestRunning = false;
-    bool m_responseHandled = false; // state 12 of this check was handled
-    int m_receiveDepth = 0;         // receive loops on the stack
+    bool m_responseHandled = false;   // the data test of this check is decided or receiving
+    quint64 m_timedOutGeneration = 0; // the check whose countdown ran out
+    int m_receiveDepth = 0;           // receive loops on the stack
     bool m_closeWanted = false;
 };

@@ -133,15 +133,19 @@ std::optional<QStringList> names(const QString &section)
     if (keys.isEmpty())
         return std::nullopt;
     QStringList shown;
-    QSet<QString> seen; // a repeated name reads as its first line
+    shown.reserve(keys.size());
+    // A repeated name reads as its first line. A set: thousands of
+    // favourites must not cost a comparison with every earlier one.
+    QSet<QString> seen;
+    seen.reserve(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
         if (keys.at(i).isEmpty())
             continue;
         const QString name = FavouriteNames::shownName(keys.at(i));
-        const QString folded = ProfileDocument::lookupForm(name);
+        QString folded = ProfileDocument::lookupForm(name);
         if (seen.contains(folded))
             continue;
-        seen.insert(folded);
+        seen.insert(std::move(folded));
         if (!values.at(i).isEmpty())
             shown.append(name);
     }

@@ -3,6 +3,7 @@
 
 #include "main/channel_rows.h"
 #include "main/form1_widgets.h"
+#include "player/media_player.h"
 #include "widgets/picture_box.h"
 
 #include <QComboBox>
@@ -24,6 +25,15 @@ void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Leaving full screen need not resize the window (a window manager may
+    // restore the same size), yet the video must go back to its place.
+    if (event->type() == QEvent::WindowStateChange)
+        relayout();
 }
 
 void Form1::showEvent(QShowEvent *event)
@@ -78,7 +88,10 @@ void Form1::relayout()
     statpictop->setGeometry(g.statpictop);
     statpic->setGeometry(g.statpic);
     paintBars();
-    m_playerSurface->setGeometry(g.player);
+    // While full screen the video covers the window; it returns to its place
+    // with the relayout that follows the end of full screen.
+    if (!(m_player && m_player->fullScreen()))
+        m_playerSurface->setGeometry(g.player);
     m_playerFrame->setGeometry(g.player.adjusted(-1, -1, 1, 1));
 
     abcap->setGeometry(g.abcap);

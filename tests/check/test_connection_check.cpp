@@ -1,5 +1,6 @@
 #include "check/connection_check.h"
 #include "forms/register_forms.h"
+#include "net/http_transfer.h"
 #include "support/fake_media_player.h"
 #include "support/loopback_http_server.h"
 #include "support/recording_dialogs.h"
@@ -43,7 +44,8 @@ private slots:
     void showsProgressPerChunk();
     void dataFailures_data();
     void dataFailures();
-    void missingLengthEndsInTimeOutLater();
+    void refusedConnectionFailsAtOnce();
+    void timeOutEndsATricklingTransfer();
     void silentServerTimesOut();
     void secondCheckHasOnlyTheSecondsLeft();
     void mediaFailureShowsThePicture();
@@ -138,11 +140,16 @@ void TestConnectionCheck::passesWithTheServerReachable()
     QSignalSpy statuses(window, &ConnectionCheck::statusShown);
 
     child<QPushButton>(window, "Command1")->click();
-    // The media line passes at once, with the player's status at that moment.
+    // The media line waits for the player to show the picture.
     QCOMPARE(player()->lastURL(), m_server->urlString(kMediaPath));
-    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
     QCOMPARE(labelText(window, "CTMCode"), QStringLiteral("Connecting..."));
     QCOMPARE(statuses.value(0).value(0).toString(), QStringLiteral("Status:Checking...."));
+    player()->setState(PlayState::Transitioning, QStringLiteral("Opening..."));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
+    player()->setState(PlayState::Playing, QStringLiteral("Playing"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTMCode"), QStringLiteral("Playing"));
 
     QTRY_COMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect PASS"));
     QCOMPARE(labelText(window, "CTD"), QStringLiteral("PASS!"));
@@ -189,6 +196,13 @@ void TestConnectionCheck::dataFailures_data()
     QTest::newRow("more data than announced")
         << LoopbackRoute::body(body).chunked(256).header("Content-Length", "600") << "Code:380";
     QTest::newRow("body cut short") << LoopbackRoute::body(body).cutAfter(700) << "Code:57";
+    // Told at once with the server's code, not after the whole budget.
+    QTest::newRow("not found") << LoopbackRoute::status(404, "missing") << "Code:404";
+    QTest::newRow("server error") << LoopbackRoute::status(500) << "Code:500";
+    // Never written into the application folder.
+    QTest::newRow("announced body too large")
+        << LoopbackRoute::body(body).withoutContentLength().header("Content-Length", "1073741824")
+        << "Code:380";
 }
 
 void TestConnectionCheck::dataFailures()
@@ -200,30 +214,57 @@ void TestConnectionCheck::dataFailures()
     window->check();
     QTRY_COMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
     QCOMPARE(labelText(window, "CTDCode"), code);
-    QVERIFY(labelText(window, "Cstatus") != QStringLiteral("Status: Data Connect PASS"));
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
     QVERIFY(!QFile::exists(m_folders->appFile("Test.bin")));
+    // The countdown is over: the code stays.
+    QVERIFY(!child<QTimer>(window, "Timer1")->isActive());
     // Nothing that arrives later turns it into a pass.
     QTest::qWait(50);
     QCOMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
 }
 
-void TestConnectionCheck::missingLengthEndsInTimeOutLater()
+void TestConnectionCheck::refusedConnectionFailsAtOnce()
 {
-    m_server->addRoute(kDataPath, LoopbackRoute::body("abc").withoutContentLength());
+    QVERIFY(m_folders->writeAppFile("Settings.ini",
+                                    QStringLiteral("[Servers]\r\nContent=http://127.0.0.1:%1/\r\n")
+                                        .arg(LoopbackHttpServer::closedPort())
+                                        .toUtf8()));
     ConnectionCheck *window = open();
     window->check();
-    QTRY_COMPARE(labelText(window, "CTDCode"), QStringLiteral("Code:13"));
-    // The countdown that the first state change started keeps running.
-    auto *timer = child<QTimer>(window, "Timer1");
-    QVERIFY(timer->isActive());
-    while (window->secondsLeft() > 1)
-        window->tick();
-    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Code:13"));
-    window->tick();
+    QTRY_COMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
+    QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Code:57"));
+    QVERIFY(!child<QLabel>(window, "CTDCode")->toolTip().isEmpty());
+    QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
+    QVERIFY(!child<QTimer>(window, "Timer1")->isActive());
+}
+
+void TestConnectionCheck::timeOutEndsATricklingTransfer()
+{
+    // The headers, then nothing of the body for a long time.
+    m_server->addRoute(kDataPath,
+                       LoopbackRoute::body(LoopbackRoute::generatedBody(4096)).stallAfter(0));
+    ConnectionCheck *window = open();
+    auto *transfer = child<HttpTransfer>(window, "Inet1");
+    QSignalSpy states(transfer, &HttpTransfer::stateChanged);
+    // Once the window waits for the body inside its receive loop, the
+    // budget runs out.
+    connect(window, &ConnectionCheck::statusShown, window, [window, transfer] {
+        if (transfer->state() == TransferState::ResponseCompleted)
+            QTimer::singleShot(0, window, [window] {
+                while (window->secondsLeft() > 0)
+                    window->tick();
+            });
+    });
+    window->check();
+    QTRY_COMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
+    QVERIFY(spiedTexts(states).contains(QString::number(TransferState::ResponseCompleted)));
+    QTRY_VERIFY(!transfer->stillExecuting());
+    QTRY_VERIFY(!QFile::exists(m_folders->appFile("Test.bin")));
+    // Nothing that happens later changes the result.
+    QTest::qWait(50);
     QCOMPARE(labelText(window, "CTD"), QStringLiteral("FAILED!"));
     QCOMPARE(labelText(window, "CTDCode"), QStringLiteral("Time Out"));
     QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
-    QVERIFY(!timer->isActive());
 }
 
 void TestConnectionCheck::silentServerTimesOut()
@@ -243,7 +284,7 @@ void TestConnectionCheck::silentServerTimesOut()
     QCOMPARE(labelText(window, "Cstatus"), QStringLiteral("Status: Data Connect FAILED"));
     QVERIFY(!child<QTimer>(window, "Timer1")->isActive());
     // The media line is not touched by the data test.
-    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
 }
 
 void TestConnectionCheck::secondCheckHasOnlyTheSecondsLeft()
@@ -289,7 +330,7 @@ void TestConnectionCheck::mediaFailureShowsThePicture()
     // A new check hides the picture again.
     window->check();
     QVERIFY(image->isHidden());
-    QCOMPARE(labelText(window, "CTM"), QStringLiteral("PASS!"));
+    QCOMPARE(labelText(window, "CTM"), QStringLiteral("Result"));
 }
 
 void TestConnectionCheck::playerErrorsBeforeACheckAreIgnored()

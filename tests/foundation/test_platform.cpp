@@ -180,7 +180,15 @@ private slots:
         QTest::newRow("mailto") << "mailto:a@example.com"
                                 << "";
         QTest::newRow("no scheme") << "example.com"
-                                   << "";
+                                   << "http://example.com";
+        QTest::newRow("www without scheme") << " www.example.com/news?a=1 "
+                                            << "http://www.example.com/news?a=1";
+        QTest::newRow("no scheme, with a port") << "example.com:8080/x"
+                                                << "http://example.com:8080/x";
+        QTest::newRow("local path") << "/etc/passwd"
+                                    << "";
+        QTest::newRow("blank in a site without scheme") << "exa mple.com"
+                                                        << "";
         QTest::newRow("no host") << "http:///path"
                                  << "";
         QTest::newRow("scheme only") << "https://"

@@ -439,6 +439,10 @@ void TestEngineState::errorTexts_data()
     QTest::newRow("sound device message is no explanation")
         << int(EngineFailure::NothingToPlay) << "ao/alsa|cannot open: No such file or directory"
         << false << 0.0 << "No audio or video to play";
+    QTest::newRow("no sound device")
+        << int(EngineFailure::Other)
+        << "cplayer|Could not open/initialize audio device -> no sound." << true << 0.3
+        << "No audio output device";
     QTest::newRow("other") << int(EngineFailure::Other) << "" << false << 0.0 << "Playback failed";
 }
 
@@ -501,9 +505,17 @@ void TestEngineState::sources_data()
                                 << "http://h/radio.asx?id=3"
                                 << ""
                                 << "";
-    QTest::newRow("blank inside an address") << "http://exa mple.com/x.mp3" << int(K::Invalid) << ""
-                                             << ""
-                                             << "Invalid address";
+    QTest::newRow("blanks in the path and query are encoded")
+        << "http://h/my radio.mp3?a b" << int(K::Remote) << "http://h/my%20radio.mp3?a%20b"
+        << ""
+        << "";
+    QTest::newRow("blank in an asx address")
+        << "http://h/my list.asx" << int(K::RemoteAsx) << "http://h/my%20list.asx"
+        << ""
+        << "";
+    QTest::newRow("blank in the host") << "http://exa mple.com/x.mp3" << int(K::Invalid) << ""
+                                       << ""
+                                       << "Invalid address";
     QTest::newRow("no host") << "http:///x.mp3" << int(K::Invalid) << ""
                              << ""
                              << "Invalid address";

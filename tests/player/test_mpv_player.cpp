@@ -54,6 +54,9 @@ private slots:
     void discFolder();
     void badInput_data();
     void badInput();
+    void addressWithBlanksPlays();
+    void remotePlaylistIsFetchedOnce();
+    void noSoundDevice();
     void newAddressWhilePlaying();
     void noDiscMenus();
 
@@ -122,8 +125,8 @@ void TestMpvPlayer::mp3OverHttp()
     QCOMPARE(states.last(), PlayState::Playing);
     for (int i = 0; i < states.size() - 1; ++i) {
         const int s = states.at(i);
-        QVERIFY2(s == PlayState::Transitioning || s == PlayState::Waiting
-                     || s == PlayState::Buffering || s == PlayState::Playing,
+        QVERIFY2(s == PlayState::Transitioning || s == PlayState::Waiting ||
+                     s == PlayState::Buffering || s == PlayState::Playing,
                  QByteArray::number(s));
     }
     QCOMPARE(player.openState(), OpenState::MediaOpen);
@@ -384,8 +387,8 @@ void TestMpvPlayer::badInput_data()
     QTest::newRow("connection refused")
         << QStringLiteral("http://127.0.0.1:%1/x.mp3").arg(LoopbackHttpServer::closedPort())
         << "Error: Connection refused" << 0 << none;
-    QTest::newRow("blank in the address")
-        << url(QStringLiteral("/a b.mp3")) << "Error: Invalid address" << 0 << none;
+    QTest::newRow("blank in the host")
+        << QStringLiteral("http://127.0.0.1 x/a.mp3") << "Error: Invalid address" << 0 << none;
     QTest::newRow("unknown scheme") << "foo://127.0.0.1/x.mp3"
                                     << "Error: Unsupported address" << 0 << none;
     QTest::newRow("engine's own protocol") << "av://lavfi:sine"
@@ -441,6 +444,87 @@ void TestMpvPlayer::badInput()
     player.setURL(media("short.mp3"));
     QTRY_COMPARE_WITH_TIMEOUT(player.playState(), PlayState::Playing, kWait);
     QCOMPARE(errors.count(), 1);
+}
+
+void TestMpvPlayer::addressWithBlanksPlays()
+{
+    // As people type it; the request goes out percent-encoded.
+    m_server->serveFile(QStringLiteral("/my radio.mp3"), media("short.mp3"), "audio/mpeg");
+    MpvPlayer player(surfaceless(), nullptr);
+    QSignalSpy errors(&player, &MediaPlayer::error);
+    const QString address = url(QStringLiteral("/my radio.mp3"));
+    QVERIFY(address.contains(QLatin1Char(' ')));
+    player.setURL(address);
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), PlayState::Playing, kWait);
+    QCOMPARE(player.URL(), address);
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestMpvPlayer::remotePlaylistIsFetchedOnce()
+{
+    // A long list of dead links, then one that plays: the list itself is
+    // read once, and every entry is announced with its own address.
+    constexpr int kDead = 300;
+    QByteArray list = "#EXTM3U\n";
+    for (int i = 0; i < kDead; ++i)
+        list += url(QStringLiteral("/dead/%1.mp3").arg(i)).toUtf8() + "\n";
+    list += url(QStringLiteral("/one.mp3")).toUtf8() + "\n";
+    m_server->serve(QStringLiteral("/long.m3u"), list, "audio/x-mpegurl");
+    int listRequests = 0;
+    connect(m_server.get(), &LoopbackHttpServer::responseFinished, this,
+            [&](const QString &path) { listRequests += path == QLatin1String("/long.m3u"); });
+
+    MpvPlayer player(surfaceless(), nullptr);
+    QSignalSpy items(&player, &MediaPlayer::currentItemChange);
+    QSignalSpy mediaErrors(&player, &MediaPlayer::mediaError);
+    player.setURL(url(QStringLiteral("/long.m3u")));
+    QTRY_COMPARE_WITH_TIMEOUT(player.currentMedia().name, QStringLiteral("one"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), PlayState::Playing, kWait);
+    QCOMPARE(listRequests, 1);
+    QCOMPARE(items.last().at(0).toString(), url(QStringLiteral("/one.mp3")));
+    // Failures that come faster than the window can look may be merged;
+    // each one names a dead link of the list, in order.
+    QVERIFY(mediaErrors.count() > 0);
+    int last = -1;
+    for (const QList<QVariant> &failure : mediaErrors) {
+        const QString item = failure.at(0).toString();
+        const QString prefix = url(QStringLiteral("/dead/"));
+        QVERIFY2(item.startsWith(prefix) && item.endsWith(QLatin1String(".mp3")), qPrintable(item));
+        const int number = item.mid(prefix.size()).chopped(4).toInt();
+        QVERIFY(number > last);
+        last = number;
+    }
+}
+
+void TestMpvPlayer::noSoundDevice()
+{
+    // A sound system without any device (no card, no sound server).
+    const QString config = media("no-devices.conf");
+    QVERIFY(m_folders->writeAppFile(QStringLiteral("no-devices.conf"), QByteArray()));
+    qputenv("ALSA_CONFIG_PATH", config.toLocal8Bit());
+    MpvPlayer::Options options = surfaceless();
+    options.audioOutput = "alsa";
+
+    {
+        // Sound alone cannot play: say why.
+        MpvPlayer player(options, nullptr);
+        QSignalSpy errors(&player, &MediaPlayer::error);
+        player.setURL(url(QStringLiteral("/tone.mp3")));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, kWait);
+        QCOMPARE(player.status(), QStringLiteral("Error: No audio output device"));
+        QCOMPARE(player.lastError(), QStringLiteral("No audio output device"));
+    }
+    {
+        // Video plays on without sound.
+        MpvPlayer player(options, nullptr);
+        QSignalSpy errors(&player, &MediaPlayer::error);
+        player.setURL(media("clip.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(player.playState(), PlayState::Playing, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player.currentPosition() > 1.0, kWait);
+        QCOMPARE(player.playState(), PlayState::Playing);
+        QCOMPARE(errors.count(), 0);
+    }
+    qunsetenv("ALSA_CONFIG_PATH");
 }
 
 void TestMpvPlayer::newAddressWhilePlaying()

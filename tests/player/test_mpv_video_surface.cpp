@@ -50,6 +50,7 @@ private slots:
     void pictureIsDrawn();
     void fullScreenKeepsPicture();
     void hiddenSurfacePlaysSound();
+    void pictureWaitsForALateWindow();
 
 private:
     QString media(const QString &name) const { return m_folders->appFile(name); }
@@ -158,6 +159,20 @@ void TestMpvVideoSurface::hiddenSurfacePlaysSound()
     player->widget()->show();
     QTRY_VERIFY_WITH_TIMEOUT(isRed(centreColour(player->widget())), kWait);
     QCOMPARE(player->playState(), PlayState::Playing);
+}
+
+void TestMpvVideoSurface::pictureWaitsForALateWindow()
+{
+    // The window shows well after its picture was set (a message box held
+    // the start): the picture shows then, with no error on the way.
+    QSignalSpy errors(m_player, &MediaPlayer::error);
+    m_player->setURL(media("blue.png"));
+    QTimer::singleShot(2500, m_window.get(), [this] { m_window->show(); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isVisible(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), PlayState::Playing, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(isBlue(centreColour(m_player->widget())), kWait);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(m_player->status(), QStringLiteral("Playing"));
 }
 
 QTEST_MAIN(TestMpvVideoSurface)

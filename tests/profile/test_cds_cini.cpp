@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +124,10 @@ private slots:
     void writeValue();
     void writeValueRefusesTextThatWouldBreakTheFile_data();
     void writeValueRefusesTextThatWouldBreakTheFile();
+    void writeChangesNoOtherEntry_data();
+    void writeChangesNoOtherEntry();
+    void halfSurrogateRefusedInAnEightBitFile();
+    void writeRemovesOwnStaleTemporaryFiles();
     void writeSection_data();
     void writeSection();
     void writeSectionWithMismatchedListsWritesNothing();
@@ -242,6 +249,14 @@ void TestCdsCini::readValue_data()
                                << "k" << true << "v";
     QTest::newRow("UTF-16LE BOM") << utf16le(u"[A]\r\nk=\u00E9") << "A"
                                   << "k" << true << QString::fromUtf8("é");
+    QTest::newRow("UTF-8 line beside a stray byte")
+        << QByteArray("[A]\r\nbad=x\xE9y\r\nk=Caf\xC3\xA9\r\n") << "A"
+        << "k" << true << QString::fromUtf8("Café");
+    QTest::newRow("UTF-8 BOM with a stray byte elsewhere")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=Gr\xC3\xBC\xC3\x9F"
+                      "e\r\nbad=\xFF\r\n")
+        << "A"
+        << "k" << true << QString::fromUtf8("Grüße");
     QTest::newRow("Windows-1252") << QByteArray("[Fran\xE7"
                                                 "e]\r\nk=Caf\xE9 \x80\r\n")
                                   << QString::fromUtf8("FRANÇE") << "k" << true
@@ -444,7 +459,7 @@ void TestCdsCini::windows1252_data()
     QTest::newRow("trade mark, Y diaeresis") << QByteArray("\x99\x9F") << QString::fromUtf8("™Ÿ");
     QTest::newRow("unassigned byte") << QByteArray("\x81") << QString(QChar(0x81));
     QTest::newRow("y diaeresis") << QByteArray("\xFF") << QString(QChar(0xFF));
-    // One stray byte makes the whole file Windows-1252.
+    // One stray byte makes its whole line Windows-1252.
     QTest::newRow("mixed with UTF-8 bytes")
         << QByteArray("\xC3\xA9\xE9") << QString::fromUtf8("Ã©é");
 }
@@ -642,6 +657,139 @@ void TestCdsCini::writeValueRefusesTextThatWouldBreakTheFile()
     QCOMPARE(ini.LastErrorDescription(), QString("Invalid procedure call or argument"));
     QVERIFY(!ini.WriteSection(section, {key}, {value}));
     QCOMPARE(contents("t.ini"), before);
+}
+
+// Every entry of every section, as the readers see them.
+static QStringList allEntries(CDS_CIni &ini)
+{
+    QStringList out;
+    QStringList names;
+    if (!ini.Enum_SectionNames(names))
+        return out;
+    for (const QString &name : names) {
+        QStringList keys;
+        QStringList values;
+        ini.ReadSection(name, keys, values);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            out << name + "|" + keys[i] + "=" + values[i];
+    }
+    return out;
+}
+
+void TestCdsCini::writeChangesNoOtherEntry_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("value");
+
+    const QString euro = QString::fromUtf8("€ ü");
+    QTest::newRow("UTF-8 with one stray byte")
+        << QByteArray("[\xC3\x9C]\r\nname=Caf\xC3\xA9\r\nbad=x\xE9y\r\n[B]\r\nk=\xC3\xA4\r\n")
+        << euro;
+    QTest::newRow("UTF-8 with a BOM and a stray byte")
+        << QByteArray("\xEF\xBB\xBF[A]\r\nn=Gr\xC3\xBC\xC3\x9F"
+                      "e\r\nbad=\x81\xFF\r\n[B]\r\nk=1\r\n")
+        << euro;
+    QTest::newRow("Windows-1252 throughout")
+        << QByteArray("[Fran\xE7"
+                      "e]\r\nn=Caf\xE9 \x80\r\n[B]\r\nk=\x93q\x94\r\n")
+        << euro;
+    QTest::newRow("UTF-16LE with an unpaired surrogate")
+        << utf16le(u"[A]\r\nn=a\xD800z\r\nm=\xDC00\r\n[B]\r\nk=\u00E9\r\n") << euro;
+    QTest::newRow("UTF-16LE, value with an unpaired surrogate")
+        << utf16le(u"[A]\r\nn=\U0001F600\r\n[B]\r\nk=1\r\n") << QString::fromUtf16(u"x\xD801y");
+    QByteArray be = "\xFE\xFF";
+    for (const char16_t c : std::u16string_view(u"[A]\r\nn=\xD800!\r\n[B]\r\nk=1\r\n"))
+        be += char(c >> 8), be += char(c & 0xFF);
+    QTest::newRow("UTF-16BE with an unpaired surrogate") << be << euro;
+}
+
+void TestCdsCini::writeChangesNoOtherEntry()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, value);
+
+    QVERIFY(put("t.ini", before));
+    CDS_CIni ini = iniFor("t.ini");
+    const QStringList entries = allEntries(ini);
+    QVERIFY(entries.size() >= 2);
+
+    QVERIFY(ini.WriteValue("B", "new", value));
+    ProfileCache::shared().clear(); // read what the file holds
+    QStringList expected = entries;
+    expected << "B|new=" + value;
+    QCOMPARE(allEntries(ini), expected);
+    QString read;
+    QVERIFY(ini.ReadValue("B", "new", read));
+    QCOMPARE(read, value);
+
+    // Replacing a value and a whole section keeps the rest as well.
+    QVERIFY(ini.WriteValue("B", "k", value));
+    QVERIFY(ini.WriteSection("C", {"x"}, {value}));
+    ProfileCache::shared().clear();
+    expected.replace(expected.indexOf(QRegularExpression("^B\\|k=.*")), "B|k=" + value);
+    expected << "C|x=" + value;
+    QCOMPARE(allEntries(ini), expected);
+}
+
+void TestCdsCini::halfSurrogateRefusedInAnEightBitFile()
+{
+    // UTF-8 cannot hold half a pair; a write that succeeded would not read back.
+    const QByteArray before = "[A]\r\nk=0\r\n";
+    QVERIFY(put("t.ini", before));
+    CDS_CIni ini = iniFor("t.ini");
+    QVERIFY(!ini.WriteValue("A", "k", QString::fromUtf16(u"x\xD800")));
+    QCOMPARE(ini.LastErrorDescription(), QString("Invalid procedure call or argument"));
+    QVERIFY(!ini.WriteSection("A", {QString::fromUtf16(u"\xDC00")}, {"1"}));
+    QCOMPARE(contents("t.ini"), before);
+}
+
+void TestCdsCini::writeRemovesOwnStaleTemporaryFiles()
+{
+    // What writers killed before their rename left behind, and files that
+    // only look alike.
+    const QStringList stale = {".t.ini.tmp-1f2e3d4c5b6a7988", ".t.ini.tmp-0"};
+    const QStringList others = {
+        ".t.ini.tmp-1f2e3d4c5b6a79881", // longer than ours
+        ".t.ini.tmp-XYZ",               // not hexadecimal
+        ".u.ini.tmp-1234",              // another file's
+        "t.ini.tmp-1234",               // not hidden
+        ".t.ini.tmp-",                  // no number
+    };
+    QVERIFY(put("t.ini", "[A]\r\nk=0\r\n"));
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &name : stale + others) {
+        QVERIFY(put(name, "partial"));
+        QFile file(m_folders->appFile(name));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    // One that a live writer holds (locked) and one just made stay too.
+    QVERIFY(put(".t.ini.tmp-abc", "being written"));
+    QVERIFY(put(".t.ini.tmp-def", "just made"));
+    {
+        QFile file(m_folders->appFile(".t.ini.tmp-abc"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const int held = ::open(QFile::encodeName(m_folders->appFile(".t.ini.tmp-abc")).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    CDS_CIni ini = iniFor("t.ini");
+    QVERIFY(ini.WriteValue("A", "k", "1"));
+    ::close(held);
+
+    QStringList expected = others;
+    expected << ".t.ini.tmp-abc"
+             << ".t.ini.tmp-def"
+             << "t.ini";
+    expected.sort();
+    QStringList left =
+        QDir(m_folders->appDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, expected);
+    QCOMPARE(contents("t.ini"), QByteArray("[A]\r\nk=1\r\n"));
 }
 
 void TestCdsCini::writeSection_data()

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace Shell {
@@ -30,7 +31,13 @@ void setHandler(Handler h)
 
 bool openWebAddress(const QString &address, QString *error)
 {
-    const QString trimmed = address.trimmed();
+    QString trimmed = address.trimmed();
+    // A site written without a scheme ("www.example.com", "example.com:8080/x")
+    // is a web site; anything naming another scheme ("mailto:") is not.
+    static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+    if (!trimmed.isEmpty() && !trimmed.contains(QLatin1String("://")) &&
+        !otherScheme.match(trimmed).hasMatch())
+        trimmed.prepend(QLatin1String("http://"));
     const QUrl url(trimmed, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||

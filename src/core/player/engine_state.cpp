@@ -300,6 +300,10 @@ QString errorDetailFromLog(const QString &prefix, const QString &text)
     if (!sources.match(prefix).hasMatch())
         return QString();
     const QString t = text.trimmed();
+    // No sound card or sound server: sound alone cannot play (video plays
+    // on without it).
+    if (t.contains(QLatin1String("Could not open/initialize audio device")))
+        return QStringLiteral("No audio output device");
     const qsizetype http = t.indexOf(QLatin1String("HTTP error "));
     if (http >= 0)
         return t.mid(http);

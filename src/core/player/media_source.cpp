@@ -128,6 +128,22 @@ QStringList lenientAsxEntries(const QByteArray &data, const QUrl &base)
     return out;
 }
 
+QString encodeBlanks(const QString &address)
+{
+    QString out;
+    out.reserve(address.size());
+    for (const QChar c : address) {
+        if (c.isSpace()) {
+            for (const char byte : QString(c).toUtf8())
+                out +=
+                    QStringLiteral("%%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0')).toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString addressScheme(const QString &address)
@@ -166,15 +182,15 @@ MediaSource classifyMediaSource(const QString &address)
         return s;
     }
 
-    static const QRegularExpression blank(QStringLiteral("\\s"));
-    if (trimmed.contains(blank))
-        return invalid(QStringLiteral("Invalid address"));
-    const QUrl url(trimmed, QUrl::StrictMode);
+    // People write addresses with blanks ("http://host/my radio.mp3"); the
+    // server expects them percent-encoded. A blank in the host stays invalid.
+    const QString encoded = encodeBlanks(trimmed);
+    const QUrl url(encoded, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return invalid(QStringLiteral("Invalid address"));
 
     MediaSource s;
-    s.engineUrl = trimmed;
+    s.engineUrl = encoded;
     const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
     s.kind = web && hasAsxSuffix(url.fileName()) ? MediaSource::Kind::RemoteAsx
                                                  : MediaSource::Kind::Remote;

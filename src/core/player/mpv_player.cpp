@@ -71,12 +71,14 @@ constexpr quint64 kItemNameTag = quint64(1) << 62;
 constexpr quint64 kRefreshTag = quint64(1) << 61;
 constexpr quint64 kTagKinds = kItemNameTag | kRefreshTag;
 
-// The file name of a playlist entry in the engine's "playlist" node.
-QString playlistFileName(const mpv_node *playlist, qint64 id)
+// The file names of the entries of the engine's "playlist" node, by entry id.
+QHash<qint64, QString> playlistFileNames(const mpv_node *playlist)
 {
+    QHash<qint64, QString> names;
     if (!playlist || playlist->format != MPV_FORMAT_NODE_ARRAY || !playlist->u.list)
-        return QString();
+        return names;
     const mpv_node_list *entries = playlist->u.list;
+    names.reserve(entries->num);
     for (int i = 0; i < entries->num; ++i) {
         const mpv_node &entry = entries->values[i];
         if (entry.format != MPV_FORMAT_NODE_MAP || !entry.u.list)
@@ -91,10 +93,10 @@ QString playlistFileName(const mpv_node *playlist, qint64 id)
             else if (qstrcmp(fields->keys[f], "id") == 0 && value.format == MPV_FORMAT_INT64)
                 entryId = value.u.int64;
         }
-        if (entryId == id)
-            return name;
+        if (entryId >= 0)
+            names.insert(entryId, name);
     }
-    return QString();
+    return names;
 }
 
 const Observed *observedById(quint64 id)
@@ -264,10 +266,14 @@ void MpvPlayer::handleEvent(mpv_event *event)
         // playlist steps the caller hears about.
         if (++m_startsSinceLoad > 1) {
             // Its name comes from the playlist, which still holds the entry
-            // even if it fails before the answer arrives.
+            // even if it fails before the answer arrives. The playlist is
+            // read once, not per entry: a list of many dead links would
+            // otherwise cost its whole length at every step.
             m_itemsAwaitingName.append(m_entryId);
-            mpv_get_property_async(m_mpv, kItemNameTag | quint64(m_entryId), "playlist",
-                                   MPV_FORMAT_NODE);
+            if (m_entryNames.contains(m_entryId))
+                resolveItemNames(false);
+            else
+                requestEntryNames();
         }
         break;
     }
@@ -293,19 +299,13 @@ void MpvPlayer::handleEvent(mpv_event *event)
         const quint64 tag = event->reply_userdata;
         auto *property = static_cast<mpv_event_property *>(event->data);
         const qint64 entry = qint64(tag & ~kTagKinds);
-        if ((tag & kItemNameTag) && m_itemsAwaitingName.removeOne(entry)) {
-            QString item;
+        if (tag & kItemNameTag) {
+            if (entry != m_loadCount)
+                break; // asked for an earlier address
+            m_entryNamesRequested = false;
             if (event->error >= 0 && property->format == MPV_FORMAT_NODE)
-                item = playlistFileName(static_cast<mpv_node *>(property->data), entry);
-            if (entry == m_entryId && !item.isEmpty() && m_state.path.isEmpty())
-                m_state.path = item;
-            if (item.isEmpty())
-                item = entry == m_entryId && !m_state.path.isEmpty() ? m_state.path : m_url;
-            m_pendingItems.append(item);
-            if (m_mediaErrorEntry == entry) {
-                m_pendingMediaError = item;
-                m_mediaErrorEntry = -1;
-            }
+                m_entryNames = playlistFileNames(static_cast<mpv_node *>(property->data));
+            resolveItemNames(true);
         } else if ((tag & kRefreshTag) && qint64(tag & ~kTagKinds) == m_entryId && !stale &&
                    event->error >= 0) {
             handleProperty(event);
@@ -314,6 +314,40 @@ void MpvPlayer::handleEvent(mpv_event *event)
     }
     default:
         break;
+    }
+}
+
+void MpvPlayer::requestEntryNames()
+{
+    if (m_entryNamesRequested)
+        return;
+    m_entryNamesRequested = true;
+    mpv_get_property_async(m_mpv, kItemNameTag | quint64(m_loadCount), "playlist", MPV_FORMAT_NODE);
+}
+
+// Announces the entries that started, in order, as far as their names are
+// known. After the playlist's answer (final) an entry it did not hold is
+// named by what is known of it.
+void MpvPlayer::resolveItemNames(bool final)
+{
+    while (!m_itemsAwaitingName.isEmpty()) {
+        const qint64 entry = m_itemsAwaitingName.first();
+        const auto found = m_entryNames.constFind(entry);
+        if (found == m_entryNames.constEnd() && !final) {
+            requestEntryNames();
+            return;
+        }
+        m_itemsAwaitingName.removeFirst();
+        QString item = found == m_entryNames.constEnd() ? QString() : found.value();
+        if (entry == m_entryId && !item.isEmpty() && m_state.path.isEmpty())
+            m_state.path = item;
+        if (item.isEmpty())
+            item = entry == m_entryId && !m_state.path.isEmpty() ? m_state.path : m_url;
+        m_pendingItems.append(item);
+        if (m_mediaErrorEntry == entry) {
+            m_pendingMediaError = item;
+            m_mediaErrorEntry = -1;
+        }
     }
 }
 
@@ -437,6 +471,21 @@ void MpvPlayer::handleEndFile(mpv_event *event)
         break;
     case MPV_END_FILE_REASON_ERROR: {
         m_failure = failureOf(end->error);
+        if (m_failure == EngineFailure::NothingToPlay && m_openedWithoutSurface && m_surface &&
+            !m_surfaceReady && m_startsSinceLoad <= 1) {
+            // Opened for its sound while the window stayed hidden (a message
+            // box at start), but it is a picture: open it again once the
+            // surface can show it, rather than failing.
+            m_openedWithoutSurface = false;
+            m_loadWaitsForSurface = true;
+            m_entryId = -1;
+            m_startsSinceLoad = 0;
+            EngineEvent e;
+            e.kind = EngineEvent::UrlSet;
+            e.url = m_url;
+            applyEngineEvent(m_state, e);
+            break;
+        }
 
         const QString protocol = sourceProtocolOf(!m_state.path.isEmpty() ? m_state.path : m_url);
         m_failureNetwork = protocol != QLatin1String("FILE") && protocol != QLatin1String("DVD");

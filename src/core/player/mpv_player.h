@@ -4,6 +4,7 @@
 #include "player/media_player.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 
@@ -97,6 +98,8 @@ private:
     void apply(EngineEvent::Kind kind);
     void onSurfaceReady(bool rendering);
     void refreshEntry();
+    void requestEntryNames();
+    void resolveItemNames(bool final);
 
     int command(std::initializer_list<const char *> args, quint64 tag = 0);
     void setFlag(const char *name, bool value);
@@ -128,6 +131,9 @@ private:
     int m_startsSinceLoad = 0;
     // Playlist steps whose current-item notices wait for the entry's name.
     QList<qint64> m_itemsAwaitingName;
+    // File names of the current load's playlist entries, read once.
+    QHash<qint64, QString> m_entryNames;
+    bool m_entryNamesRequested = false;
     qint64 m_mediaErrorEntry = -1; // a failed entry waiting for its name
     QString m_logDetail;
     QElapsedTimer m_entryClock;

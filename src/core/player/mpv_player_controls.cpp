@@ -66,6 +66,8 @@ void MpvPlayer::startLoad()
     m_entryId = -1;
     m_startsSinceLoad = 0;
     m_itemsAwaitingName.clear();
+    m_entryNames.clear();
+    m_entryNamesRequested = false;
     m_mediaErrorEntry = -1;
     m_pendingItems.clear();
     m_logDetail.clear();
@@ -356,9 +358,11 @@ QWidget *MpvPlayer::widget()
 
 void MpvPlayer::setFullScreen(bool fullScreen)
 {
+    // Known before the window changes state, so its own relayout (run by
+    // that change) sees it.
+    m_fullScreen = fullScreen;
     if (m_surface)
         m_surface->setFullScreen(fullScreen);
-    m_fullScreen = fullScreen;
 }
 
 void MpvPlayer::onSurfaceReady(bool rendering)

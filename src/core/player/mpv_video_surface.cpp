@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QScreen>
 
 #include <mpv/render_gl.h>
 
@@ -122,6 +123,8 @@ void MpvVideoSurface::setFullScreen(bool fullScreen)
 {
     if (fullScreen == m_fullScreen)
         return;
+    // Set first: the window's resize may arrive while it changes state.
+    m_fullScreen = fullScreen;
     if (fullScreen) {
         m_top = window();
         m_topStates = m_top->windowState();
@@ -135,6 +138,12 @@ void MpvVideoSurface::setFullScreen(bool fullScreen)
             show();
             m_top->installEventFilter(this);
         }
+        m_topGeometry = m_top->geometry();
+        // Without a window manager (a kiosk, a virtual display) nobody else
+        // gives the window the screen. Set before the state: a new geometry
+        // clears a window's full-screen state.
+        if (QScreen *screen = m_top->screen())
+            m_top->setGeometry(screen->geometry());
         m_top->setWindowState(m_topStates | Qt::WindowFullScreen);
         m_top->show();
         m_top->activateWindow();
@@ -147,11 +156,12 @@ void MpvVideoSurface::setFullScreen(bool fullScreen)
             setGeometry(m_normalGeometry);
             show();
         }
-        if (m_top)
+        if (m_top) {
+            m_top->setGeometry(m_topGeometry);
             m_top->setWindowState(m_topStates);
+        }
         m_top = nullptr;
     }
-    m_fullScreen = fullScreen;
 }
 
 bool MpvVideoSurface::eventFilter(QObject *watched, QEvent *event)

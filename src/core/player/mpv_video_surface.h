@@ -57,5 +57,6 @@ private:
     QPointer<QWidget> m_top;
     QPointer<QWidget> m_normalParent;
     QRect m_normalGeometry;
+    QRect m_topGeometry;
     Qt::WindowStates m_topStates;
 };

@@ -215,7 +215,7 @@ bool CDS_CIni::WriteValue(const QString &section, const QString &key, const QStr
         out.addEntry(key.trimmed(), value);
         out.copyLines(at, doc->lineCount());
     }
-    return writeText(out.take());
+    return writeText(out.take(), doc->encoding());
 }
 
 bool CDS_CIni::WriteSection(const QString &section, const QStringList &keys,
@@ -248,18 +248,22 @@ bool CDS_CIni::WriteSection(const QString &section, const QStringList &keys,
     for (qsizetype i = 0; i < keys.size(); ++i)
         out.addEntry(keys[i].trimmed(), values[i]);
     out.copyLines(rest, doc->lineCount());
-    return writeText(out.take());
+    return writeText(out.take(), doc->encoding());
 }
 
-bool CDS_CIni::writeText(const QString &text)
+bool CDS_CIni::writeText(const QString &text, ProfileEncoding encoding)
 {
-    const QByteArray bytes = text.toUtf8();
+    // A UTF-16 file stays UTF-16; the others are written as UTF-8, which
+    // cannot hold a half of a surrogate pair: refused, as it would not read
+    // back as written.
+    QByteArray bytes;
+    if (!encodeProfileText(text, encoding, bytes))
+        return fail(EINVAL);
     struct stat st;
     int error = 0;
     if (!ProfileFile::writeFile(m_nativeFilename, bytes, st, error))
         return fail(error);
     // Parsed from the bytes, so the cache holds exactly what a fresh read would.
-    ProfileCache::shared().store(m_filename, ProfileDocument::parse(decodeProfileBytes(bytes)),
-                                 bytes, st);
+    ProfileCache::shared().store(m_filename, ProfileDocument::fromBytes(bytes), bytes, st);
     return true;
 }

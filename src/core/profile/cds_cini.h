@@ -7,6 +7,7 @@
 #include <memory>
 
 class ProfileDocument;
+enum class ProfileEncoding;
 
 // Reads and writes profile (INI) files by section and key. Point it at a file
 // with setFilename(), then call the operations; one instance may serve several
@@ -57,7 +58,7 @@ private:
     // The same, but a missing file (not a missing folder) is an empty one.
     std::shared_ptr<const ProfileDocument> loadForWrite();
     // Writes the whole new content of the file and records it in the cache.
-    bool writeText(const QString &text);
+    bool writeText(const QString &text, ProfileEncoding encoding);
 
     QString m_filename;
     QByteArray m_nativeFilename;

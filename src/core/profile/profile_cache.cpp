@@ -72,7 +72,7 @@ std::shared_ptr<const ProfileDocument> ProfileCache::load(const QString &path,
         return entry->doc;
     }
 
-    auto doc = ProfileDocument::parse(decodeProfileBytes(bytes));
+    auto doc = ProfileDocument::fromBytes(bytes);
     ++m_parseCount;
     insertFront(Entry{path, readStamp, hash, trustworthy(readStamp, now), doc});
     error = 0;

@@ -71,6 +71,14 @@ std::shared_ptr<ProfileDocument> ProfileDocument::parse(QString text)
     return doc;
 }
 
+std::shared_ptr<ProfileDocument> ProfileDocument::fromBytes(QByteArrayView bytes)
+{
+    DecodedProfile decoded = decodeProfile(bytes);
+    auto doc = parse(std::move(decoded.text));
+    doc->m_encoding = decoded.encoding;
+    return doc;
+}
+
 QStringView ProfileDocument::lineText(qsizetype index) const
 {
     const Line &l = line(index);
@@ -162,21 +170,105 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-QString decodeProfileBytes(QByteArrayView bytes)
+namespace {
+
+// One line of an 8-bit file: UTF-8 when it is valid, else Windows-1252.
+void appendLine(QString &out, QByteArrayView line)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        // Marked as UTF-8: keep to it even if some bytes are damaged.
-        QStringDecoder utf8(QStringConverter::Utf8);
-        return utf8(bytes.sliced(3));
-    }
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes[0] == '\xFF' ? QStringConverter::Utf16LE
-                                                : QStringConverter::Utf16BE);
-        return utf16(bytes.sliced(2));
-    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(line);
+    out += utf8.hasError() ? decodeWindows1252(line) : text;
+}
+
+QString decode8Bit(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return decodeWindows1252(bytes);
+    // Decided line by line: a list edited in two editors holds both.
+    text.clear();
+    text.reserve(bytes.size());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        appendLine(text, bytes.sliced(i, end - i));
+        for (; end < n && (bytes[end] == '\n' || bytes[end] == '\r'); ++end)
+            text += QLatin1Char(bytes[end]);
+        i = end;
+    }
+    return text;
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool littleEndian)
+{
+    // By hand: a converter would turn an unpaired surrogate into U+FFFD, and
+    // the next write would then change that entry.
+    const qsizetype units = bytes.size() / 2;
+    QString text(units, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned lo = in[2 * i + (littleEndian ? 0 : 1)];
+        const unsigned hi = in[2 * i + (littleEndian ? 1 : 0)];
+        out[i] = char16_t(lo | (hi << 8));
+    }
+    return text;
+}
+
+bool hasUnpairedSurrogate(const QString &text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= n || !text.at(i + 1).isLowSurrogate())
+                return true;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+DecodedProfile decodeProfile(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return {decodeUtf16(bytes.sliced(2), true), ProfileEncoding::Utf16LE};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {decodeUtf16(bytes.sliced(2), false), ProfileEncoding::Utf16BE};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    return {decode8Bit(bytes), ProfileEncoding::Utf8};
+}
+
+QString decodeProfileBytes(QByteArrayView bytes)
+{
+    return decodeProfile(bytes).text;
+}
+
+bool encodeProfileText(const QString &text, ProfileEncoding encoding, QByteArray &bytes)
+{
+    if (encoding == ProfileEncoding::Utf8) {
+        if (hasUnpairedSurrogate(text))
+            return false;
+        bytes = text.toUtf8();
+        return true;
+    }
+    const bool little = encoding == ProfileEncoding::Utf16LE;
+    bytes.resize(2 * (text.size() + 1));
+    auto *out = reinterpret_cast<unsigned char *>(bytes.data());
+    const qsizetype units = text.size() + 1;
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned u = i == 0 ? 0xFEFFu : text.at(i - 1).unicode();
+        out[2 * i + (little ? 0 : 1)] = u & 0xFF;
+        out[2 * i + (little ? 1 : 0)] = u >> 8;
+    }
+    return true;
 }

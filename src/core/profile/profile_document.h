@@ -8,6 +8,13 @@
 #include <memory>
 #include <vector>
 
+// How a profile file's bytes stand for its text.
+enum class ProfileEncoding {
+    Utf8,    // UTF-8 (a BOM is dropped), lines that are not UTF-8 read as Windows-1252
+    Utf16LE, // marked by its byte-order mark, kept on writing
+    Utf16BE,
+};
+
 // The parsed form of one profile (INI) file, read-only once built.
 //
 // Format rules, shared by every reader and writer of profile files:
@@ -50,6 +57,10 @@ public:
 
     // Builds the document from decoded text.
     static std::shared_ptr<ProfileDocument> parse(QString text);
+    // Builds the document from a file's bytes, remembering their encoding.
+    static std::shared_ptr<ProfileDocument> fromBytes(QByteArrayView bytes);
+
+    ProfileEncoding encoding() const { return m_encoding; }
 
     const QString &text() const { return m_text; }
     qsizetype lineCount() const { return qsizetype(m_lines.size()); }
@@ -79,6 +90,7 @@ public:
 
 private:
     QString m_text;
+    ProfileEncoding m_encoding = ProfileEncoding::Utf8;
     std::vector<Line> m_lines;
     std::vector<Section> m_sections;
     QHash<QString, qint32> m_sectionIndex;
@@ -86,10 +98,23 @@ private:
     mutable std::vector<std::unique_ptr<QHash<QString, qint32>>> m_keyIndex;
 };
 
-// Decodes the bytes of a profile file: UTF-8 (a BOM is dropped), UTF-16 when
-// it starts with a UTF-16 BOM, and Windows-1252 when the bytes are not valid
-// UTF-8 (lists made on Windows).
+struct DecodedProfile {
+    QString text;
+    ProfileEncoding encoding = ProfileEncoding::Utf8;
+};
+
+// Decodes the bytes of a profile file. Without a UTF-16 byte-order mark each
+// line is UTF-8 when it is valid UTF-8 and Windows-1252 otherwise (lists
+// made on Windows), so one stray byte garbles nothing but its own line.
+// UTF-16 is taken code unit by code unit, an unpaired surrogate included.
+// Either way the text holds everything the bytes said, so writing it back
+// changes no entry.
+DecodedProfile decodeProfile(QByteArrayView bytes);
 QString decodeProfileBytes(QByteArrayView bytes);
+
+// The bytes to store text in a file of that encoding (UTF-16 with its
+// byte-order mark). UTF-8 cannot hold an unpaired surrogate: false then.
+bool encodeProfileText(const QString &text, ProfileEncoding encoding, QByteArray &bytes);
 
 // Windows-1252 to text; the five unassigned bytes map to the C1 controls of
 // the same number, as Windows itself does.

@@ -8,7 +8,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 FileStamp FileStamp::of(const struct stat &st)
@@ -67,6 +70,62 @@ bool writeAll(int fd, const char *data, qsizetype size)
         size -= n;
     }
     return true;
+}
+
+// A temporary file younger than this may belong to a writer that has just
+// made it and not yet taken its lock.
+constexpr time_t kStaleTempSeconds = 10;
+
+QByteArray tempPrefix(const QByteArray &base)
+{
+    return "." + base + ".tmp-";
+}
+
+// "." + base + ".tmp-" + up to 16 lowercase hex digits: the names writeFile
+// gives its temporary files, and nothing else.
+bool isTempName(const char *name, const QByteArray &prefix)
+{
+    const size_t length = std::strlen(name);
+    const auto prefixLength = size_t(prefix.size());
+    if (length <= prefixLength || length > prefixLength + 16 ||
+        std::memcmp(name, prefix.constData(), prefixLength) != 0)
+        return false;
+    for (size_t i = prefixLength; i < length; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+// Removes what writers of this file left behind when they died before
+// their rename. A writer holds a lock on its temporary file until the
+// rename, so a file whose lock is free (and that is not brand new) is an
+// orphan. Only regular files of this user with exactly our names are
+// touched.
+void removeStaleTemps(const QByteArray &folder, const QByteArray &base)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const QByteArray prefix = tempPrefix(base);
+    const time_t now = std::time(nullptr);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTempName(entry->d_name, prefix))
+            continue;
+        const QByteArray path = folder + '/' + entry->d_name;
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid() || now - st.st_mtime < kStaleTempSeconds)
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
@@ -184,10 +243,11 @@ bool writeFile(const QByteArray &path, QByteArrayView bytes, struct stat &st, in
     }
 
     const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
+    removeStaleTemps(folder, base);
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder + "/." + base + ".tmp-" +
+        temp = folder + '/' + tempPrefix(base) +
                QByteArray::number(QRandomGenerator::global()->generate64(), 16);
         fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     exists ? (old.st_mode & 0777) : 0666);
@@ -200,6 +260,8 @@ bool writeFile(const QByteArray &path, QByteArrayView bytes, struct stat &st, in
         error = EEXIST;
         return false;
     }
+    // Held until the file has its final name (see removeStaleTemps).
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     if (exists) {
         // Keep the old file's mode and, when allowed, its owner.
         (void)::fchmod(fd, old.st_mode & 07777);
@@ -209,18 +271,16 @@ bool writeFile(const QByteArray &path, QByteArrayView bytes, struct stat &st, in
     bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     if (!ok)
         error = errno;
-    if (::close(fd) != 0 && ok) {
-        error = errno;
-        ok = false;
-    }
+    // Renamed while still open, so the lock lasts as long as the name.
     if (ok && ::rename(temp.constData(), target.constData()) != 0) {
         error = errno;
         ok = false;
     }
-    if (!ok) {
+    if (!ok)
         ::unlink(temp.constData());
+    ::close(fd);
+    if (!ok)
         return false;
-    }
     // Make the rename itself durable; a failure here loses nothing already written.
     const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
