@@ -225,6 +225,9 @@ MpvVideoSurface::MpvVideoSurface(mpv_handle *mpv, QWidget *parent) : QWidget(par
 
 MpvVideoSurface::~MpvVideoSurface()
 {
+    // The video window outlives this part of the widget (its container is
+    // a child): its last events must not come here.
+    m_videoWindow->removeEventFilter(this);
     stopRendering();
 }
 
