@@ -4,11 +4,12 @@
 #include "forms/forms.h"
 #include "main/form1.h"
 #include "player/mpv_player.h"
+#include "player/mpv_video_surface.h"
 #include "support/recording_dialogs.h"
 #include "support/run_ffmpeg.h"
+#include "support/screen_pixels.h"
 #include "support/test_folders.h"
 
-#include <QOpenGLWidget>
 #include <QScreen>
 #include <QtTest>
 
@@ -21,14 +22,8 @@ constexpr int kWait = 20000;
 
 bool isRedAt(QWidget *surface, QPoint at)
 {
-    auto *gl = qobject_cast<QOpenGLWidget *>(surface);
-    if (!gl)
-        return false;
-    const QImage image = gl->grabFramebuffer();
-    if (image.isNull() || !image.rect().contains(at))
-        return false;
-    const QColor c = image.pixelColor(at);
-    return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    const QColor c = screenColourAt(surface, at);
+    return c.isValid() && c.red() > 200 && c.green() < 60 && c.blue() < 60;
 }
 
 // Where the surface lies on the screen.
@@ -81,7 +76,7 @@ void TestForm1FullScreen::secondClickFillsTheScreenAndEscapeReturns()
     auto *player = form.findChild<MediaPlayer *>();
     QVERIFY(player);
     QWidget *surface = player->widget();
-    QVERIFY(qobject_cast<QOpenGLWidget *>(surface));
+    QVERIFY(qobject_cast<MpvVideoSurface *>(surface));
     QWidget *area = surface->parentWidget();
     player->setURL(m_folders->appFile("red.mp4"));
     QTRY_COMPARE_WITH_TIMEOUT(player->playState(), PlayState::Playing, kWait);

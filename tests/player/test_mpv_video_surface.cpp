@@ -1,11 +1,11 @@
 // The real video surface on an X display: the engine draws into the
-// OpenGL widget, checked by reading the widget's pixels.
+// surface's video window, checked by reading the pixels off the screen.
 #include "player/media_player.h"
 #include "player/mpv_player.h"
 #include "support/run_ffmpeg.h"
+#include "support/screen_pixels.h"
 #include "support/test_folders.h"
 
-#include <QOpenGLWidget>
 #include <QtTest>
 
 #include <clocale>
@@ -16,13 +16,7 @@ namespace {
 // The colour in the middle of what the surface shows.
 QColor centreColour(QWidget *surface)
 {
-    auto *gl = qobject_cast<QOpenGLWidget *>(surface);
-    if (!gl)
-        return QColor();
-    const QImage image = gl->grabFramebuffer();
-    if (image.isNull())
-        return QColor();
-    return image.pixelColor(image.width() / 2, image.height() / 2);
+    return screenColourAt(surface, QPoint(surface->width() / 2, surface->height() / 2));
 }
 
 bool isRed(const QColor &c)
@@ -113,6 +107,12 @@ void TestMpvVideoSurface::pictureIsDrawn()
     QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), PlayState::Playing, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(isBlue(centreColour(m_player->widget())), kWait);
     QCOMPARE(m_player->currentMedia().name, QStringLiteral("blue"));
+
+    // A still picture brings no new frames: a larger surface must show it
+    // again, out to its new edges.
+    m_window->resize(480, 360);
+    m_player->widget()->setGeometry(0, 0, 480, 360);
+    QTRY_VERIFY_WITH_TIMEOUT(isBlue(screenColourAt(m_player->widget(), QPoint(470, 350))), kWait);
 }
 
 void TestMpvVideoSurface::fullScreenKeepsPicture()
