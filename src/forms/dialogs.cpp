@@ -7,6 +7,14 @@
 
 namespace {
 
+// A message box keeps the light look of the system, but it is a child of its
+// owner, so an owner's style sheet (white captions on a dark window) would
+// reach its text: read the text colour from the box's own palette instead.
+void keepOwnLook(QMessageBox &box)
+{
+    box.setStyleSheet(QStringLiteral("QLabel { color: palette(window-text); }"));
+}
+
 class MessageBoxDialogs final : public Dialogs {
 public:
     void report(QWidget *parent, const QString &title, const QString &text, Icon icon) override
@@ -14,6 +22,7 @@ public:
         QMessageBox box(toQt(icon), title, text, QMessageBox::Ok, parent);
         // Reports quote names from lists and files: never read them as markup.
         box.setTextFormat(Qt::PlainText);
+        keepOwnLook(box);
         box.exec();
     }
 
@@ -22,6 +31,7 @@ public:
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                         parent);
         box.setTextFormat(Qt::PlainText);
+        keepOwnLook(box);
         return box.exec() == QMessageBox::Yes;
     }
 

@@ -96,8 +96,12 @@ void Form1::load()
     clockTick();
     clock->start();
 
-    if (SettingsFile::autoUpdate())
-        Forms::instance().show(QStringLiteral("LiveUpdate"), this);
+    if (SettingsFile::autoUpdate()) {
+        // It opens while this window is still loading, before this window is
+        // shown; bring it forward once both are up so it is not left behind.
+        if (QWidget *update = Forms::instance().show(QStringLiteral("LiveUpdate"), this))
+            QTimer::singleShot(0, update, [update] { update->raise(); });
+    }
 }
 
 void Form1::fillAdditionalMenu()

@@ -113,8 +113,12 @@ void SplshSrn::finish()
     if (selector && selector->parentWidget() == this) {
         const bool visible = selector->isVisible();
         selector->setParent(main, selector->windowFlags());
-        if (visible)
+        if (visible) {
             selector->show();
+            // The main window may have opened Live Update on loading; the
+            // language question comes first, so keep it in front of that.
+            QTimer::singleShot(0, selector, [selector] { selector->raise(); });
+        }
     }
 
     close();

@@ -88,6 +88,8 @@ private slots:
     void downloadsFolder();
     void minimumSize();
     void captionsOfTheChosenLanguage();
+    void playModeCaptionsFitInEveryLanguage_data();
+    void playModeCaptionsFitInEveryLanguage();
 
 private:
     Media *openWindow();
@@ -920,6 +922,32 @@ void TestMediaWindow::captionsOfTheChosenLanguage()
     QCOMPARE(play->accessibleName(), play->toolTip());
     // The games caption takes the language only when the languages refresh.
     QCOMPARE(labelText(m_media, QStringLiteral("Label10")), QStringLiteral("Games"));
+}
+
+void TestMediaWindow::playModeCaptionsFitInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"English", "Deutsch", "Français", "Español"})
+        QTest::newRow(language) << QString::fromUtf8(language);
+}
+
+void TestMediaWindow::playModeCaptionsFitInEveryLanguage()
+{
+    QFETCH(QString, language);
+    QVERIFY(m_folders->addFixture(QStringLiteral("../data/Language.dll"),
+                                  QStringLiteral("Language.dll")));
+    QVERIFY(SettingsFile::setLanguage(language));
+    openWindow();
+    // The size the window opens at beside a main window on a usual screen.
+    m_media->resize(960, 640);
+    for (int i = 0; i < 2; ++i) {
+        QRadioButton *button = option(i);
+        QVERIFY2(button->sizeHint().width() <= button->width(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 pixels, has %3")
+                                .arg(button->text())
+                                .arg(button->sizeHint().width())
+                                .arg(button->width())));
+    }
 }
 
 QTEST_MAIN(TestMediaWindow)
