@@ -37,12 +37,7 @@ QWidget *mainWindowWidget()
 
 QToolButton *pictureButton(const QString &name, const QString &art, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(Art::icon(art));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = WindowLook::pictureToolButton(name, Art::icon(art), kIconSize, parent);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -66,18 +61,9 @@ Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 
     const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
     WindowLook::centreOnFirstShow(this);
-    favstatus = new QLabel(kSelected, bars.bottom);
-    favstatus->setObjectName(QStringLiteral("favstatus"));
-    favstatus->setTextFormat(Qt::PlainText);
+    favstatus = WindowLook::plainLabel(QStringLiteral("favstatus"), kSelected, bars.bottom);
     favstatus->setGeometry(10, 0, kWidth - 20, kBarHeight);
-    favstatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette statusPalette = favstatus->palette();
-    statusPalette.setColor(QPalette::WindowText, Qt::black);
-    favstatus->setPalette(statusPalette);
-    QFont statusFont = favstatus->font();
-    statusFont.setPointSizeF(8);
-    statusFont.setBold(true);
-    favstatus->setFont(statusFont);
+    WindowLook::applyBarTextLook(favstatus);
 
     auto *body = new QWidget(this);
     body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);

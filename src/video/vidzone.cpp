@@ -36,9 +36,7 @@ const QString kBlankPage = QStringLiteral("about:<html><body scroll='no'></body>
 
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WindowLook::plainLabel(name, text, parent);
     label->setAccessibleName(text);
     return label;
 }
@@ -74,13 +72,7 @@ QWidget *panel(const QString &name, QWidget *parent)
 
 void setBarTextLook(QLabel *label)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
-    QFont font = label->font();
-    font.setPointSizeF(8);
-    font.setBold(true);
-    label->setFont(font);
+    WindowLook::applyBarTextLook(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 

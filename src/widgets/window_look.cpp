@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 namespace WindowLook {
 
@@ -115,6 +118,39 @@ void applyWhiteButtonLook(QPushButton *button)
                        " border-radius: 4px; font-weight: bold; }"
                        "QPushButton:hover { border-color: #35C6B0; }"
                        "QPushButton:pressed { background: #D6DCE1; }"));
+}
+
+QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent,
+                   Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void applyBarTextLook(QLabel *label)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    QFont font = label->font();
+    font.setPointSizeF(8);
+    font.setBold(true);
+    label->setFont(font);
+}
+
+QToolButton *pictureToolButton(const QString &name, const QIcon &icon, int iconSize,
+                               QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
 }
 
 GradientBars addGradientBars(QWidget *window, int barHeight, const QString &topName,

@@ -7,7 +7,10 @@
 #include <functional>
 
 class PictureBox;
+class QIcon;
+class QLabel;
 class QPushButton;
+class QToolButton;
 
 // The look and placement the small windows beside the main window share:
 // black ground, light text, the program's teal for selections, gradient bars
@@ -29,6 +32,15 @@ void applyBlackGround(QWidget *window, const QColor &text = Qt::white);
 void applyDarkLook(QWidget *window, qreal pointSize = 9);
 // The white, bold push button with the teal hover border.
 void applyWhiteButtonLook(QPushButton *button);
+
+// A named label that shows its text as written, never as markup.
+QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent,
+                   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// Black, bold, small text that stays readable on a gradient bar.
+void applyBarTextLook(QLabel *label);
+// A flat picture button with a hand cursor, raised under the mouse.
+QToolButton *pictureToolButton(const QString &name, const QIcon &icon, int iconSize,
+                               QWidget *parent);
 
 // A gradient bar along the top edge and one along the bottom edge of a
 // fixed-size window, named and painted.
