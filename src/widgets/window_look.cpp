@@ -153,6 +153,16 @@ QToolButton *pictureToolButton(const QString &name, const QIcon &icon, int iconS
     return button;
 }
 
+void placeOnScreen(QWidget *window, QSize preferred, QSize minimum)
+{
+    QSize size = preferred;
+    if (const QScreen *screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    window->resize(size.expandedTo(minimum));
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
 GradientBars addGradientBars(QWidget *window, int barHeight, const QString &topName,
                              const QString &bottomName)
 {

@@ -52,6 +52,11 @@ GradientBars addGradientBars(QWidget *window, int barHeight,
                              const QString &topName = QStringLiteral("statpictop"),
                              const QString &bottomName = QStringLiteral("Statpic"));
 
+// The first size of a large, resizable window: `preferred`, made to fit
+// the screen's available area with a margin, never below `minimum`; then
+// centred on the screen.
+void placeOnScreen(QWidget *window, QSize preferred, QSize minimum);
+
 // Moves the window so that it stands centred over its owner: the window it
 // was opened from, else the main window, when shown; else over the screen.
 // The window is kept on the screen's available area.
