@@ -53,20 +53,15 @@ QLabel *buttonCaption(const QString &name, const QString &text, QWidget *parent)
 
 Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
-    setObjectName(QStringLiteral("Favs"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("Favs"), QSize(kWidth, kHeight));
     setWindowTitle(QStringLiteral("Favourites"));
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
 
     const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
-    WindowLook::centreOnFirstShow(this);
     favstatus = WindowLook::plainLabel(QStringLiteral("favstatus"), kSelected, bars.bottom);
     favstatus->setGeometry(10, 0, kWidth - 20, kBarHeight);
     WindowLook::applyBarTextLook(favstatus);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(12, 14, 12, 14);
     row->setSpacing(12);

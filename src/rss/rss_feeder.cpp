@@ -65,11 +65,7 @@ QListWidget *listBox(const QString &name, QWidget *parent)
 
 RSSFeeder::RSSFeeder(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
-    setObjectName(QStringLiteral("RSSFeeder"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
-    WindowLook::centreOnFirstShow(this);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("RSSFeeder"), QSize(kWidth, kHeight));
     buildControls();
 
     m_fetch = new FeedFetch(this);
@@ -104,8 +100,7 @@ void RSSFeeder::buildControls()
     statusRow->addWidget(statusinfo, 1);
     statusinfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);

@@ -120,6 +120,23 @@ void applyWhiteButtonLook(QPushButton *button)
                        "QPushButton:pressed { background: #D6DCE1; }"));
 }
 
+void setUpFixedWindow(QWidget *window, const QString &name, QSize size)
+{
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFixedSize(size);
+    applyDarkLook(window);
+    // Without a window manager a new window would open in the screen's corner.
+    centreOnFirstShow(window);
+}
+
+QWidget *addBodyBetweenBars(QWidget *window, int barHeight)
+{
+    auto *body = new QWidget(window);
+    body->setGeometry(0, barHeight, window->width(), window->height() - 2 * barHeight);
+    return body;
+}
+
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent,
                    Qt::Alignment alignment)
 {

@@ -33,6 +33,12 @@ void applyDarkLook(QWidget *window, qreal pointSize = 9);
 // The white, bold push button with the teal hover border.
 void applyWhiteButtonLook(QPushButton *button);
 
+// The start of a fixed-size window of the shared look: named, deleted when
+// closed, and centred over its owner when first shown.
+void setUpFixedWindow(QWidget *window, const QString &name, QSize size);
+// The area between the window's gradient bars, for its controls.
+QWidget *addBodyBetweenBars(QWidget *window, int barHeight);
+
 // A named label that shows its text as written, never as markup.
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent,
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
