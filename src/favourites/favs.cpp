@@ -3,6 +3,7 @@
 #include "favourites/favourites_file.h"
 #include "favourites/name_label.h"
 #include "forms/dialogs.h"
+#include "forms/main_window_widget.h"
 #include "main/art/art.h"
 #include "platform/app_error.h"
 #include "player/media_player.h"
@@ -29,11 +30,6 @@ const QString kSelected = QStringLiteral("Selected:");
 const QString kDelmessage =
     QStringLiteral("Would You Like To Remove This Item From Your Favourites.");
 const QString kNoItemSelected = QStringLiteral("Selected:No Item Selected");
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-}
 
 QToolButton *pictureButton(const QString &name, const QString &art, QWidget *parent)
 {

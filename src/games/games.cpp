@@ -1,6 +1,7 @@
 #include "games/games.h"
 
 #include "flash/flash_player.h"
+#include "forms/main_window_widget.h"
 #include "games/game_catalogue.h"
 #include "main/art/art.h"
 #include "platform/folders.h"
@@ -366,7 +367,7 @@ void Games::paintBars()
 
 void Games::closeEvent(QCloseEvent *event)
 {
-    if (auto *main = dynamic_cast<QWidget *>(Forms::instance().mainWindow()))
+    if (QWidget *main = mainWindowWidget())
         main->show();
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "media/media.h"
 
+#include "forms/main_window_widget.h"
 #include "main/art/art.h"
 #include "main/form1_widgets.h"
 #include "media/media_layout.h"
@@ -30,15 +31,6 @@ static void initMediaResources()
 {
     Q_INIT_RESOURCE(media_art);
 }
-
-namespace {
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-}
-
-} // namespace
 
 Media::Media(QWidget *owner) : QWidget(owner, Qt::Window)
 {

@@ -1,5 +1,6 @@
 #include "video/vidzone.h"
 
+#include "forms/main_window_widget.h"
 #include "html/html_view.h"
 #include "main/art/art.h"
 #include "main/form1_widgets.h"
@@ -94,11 +95,6 @@ void setMuted(QLabel *label)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(0xB8, 0xC2, 0xCA));
     label->setPalette(pal);
-}
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
 }
 
 QString serverSetting(const QString &key)

@@ -1,6 +1,7 @@
 #include "widgets/window_look.h"
 
 #include "forms/forms.h"
+#include "forms/main_window_widget.h"
 #include "widgets/picture_box.h"
 
 #include <QEvent>
@@ -63,7 +64,7 @@ QWidget *ownerOf(QWidget *window)
     if (QWidget *parent = window->parentWidget())
         if (QWidget *owner = shownOrNull(parent->window()))
             return owner;
-    auto *main = dynamic_cast<QWidget *>(Forms::instance().mainWindow());
+    QWidget *main = mainWindowWidget();
     return main != window ? shownOrNull(main) : nullptr;
 }
 
