@@ -26,17 +26,11 @@ const QString kNoFavourites = QStringLiteral("No Favourites Found, Please Add So
 
 Addfavmsg::Addfavmsg(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
-    setObjectName(QStringLiteral("addfavmsg"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("addfavmsg"), QSize(kWidth, kHeight));
     setWindowTitle(QString());
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
     WindowLook::addGradientBars(this, kBarHeight);
-    // Without a window manager a new window would open in the screen's corner.
-    WindowLook::centreOnFirstShow(this);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(14, 8, 14, 10);
     column->setSpacing(2);

@@ -3,6 +3,7 @@
 #include "favourites/favourites_file.h"
 #include "favourites/name_label.h"
 #include "forms/dialogs.h"
+#include "forms/main_window_widget.h"
 #include "main/art/art.h"
 #include "platform/app_error.h"
 #include "player/media_player.h"
@@ -30,19 +31,9 @@ const QString kDelmessage =
     QStringLiteral("Would You Like To Remove This Item From Your Favourites.");
 const QString kNoItemSelected = QStringLiteral("Selected:No Item Selected");
 
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-}
-
 QToolButton *pictureButton(const QString &name, const QString &art, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(Art::icon(art));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = WindowLook::pictureToolButton(name, Art::icon(art), kIconSize, parent);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -58,29 +49,15 @@ QLabel *buttonCaption(const QString &name, const QString &text, QWidget *parent)
 
 Favs::Favs(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
-    setObjectName(QStringLiteral("Favs"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("Favs"), QSize(kWidth, kHeight));
     setWindowTitle(QStringLiteral("Favourites"));
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
 
     const WindowLook::GradientBars bars = WindowLook::addGradientBars(this, kBarHeight);
-    WindowLook::centreOnFirstShow(this);
-    favstatus = new QLabel(kSelected, bars.bottom);
-    favstatus->setObjectName(QStringLiteral("favstatus"));
-    favstatus->setTextFormat(Qt::PlainText);
+    favstatus = WindowLook::plainLabel(QStringLiteral("favstatus"), kSelected, bars.bottom);
     favstatus->setGeometry(10, 0, kWidth - 20, kBarHeight);
-    favstatus->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette statusPalette = favstatus->palette();
-    statusPalette.setColor(QPalette::WindowText, Qt::black);
-    favstatus->setPalette(statusPalette);
-    QFont statusFont = favstatus->font();
-    statusFont.setPointSizeF(8);
-    statusFont.setBold(true);
-    favstatus->setFont(statusFont);
+    WindowLook::applyBarTextLook(favstatus);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(12, 14, 12, 14);
     row->setSpacing(12);

@@ -1,6 +1,7 @@
 #include "games/games.h"
 
 #include "flash/flash_player.h"
+#include "forms/main_window_widget.h"
 #include "games/game_catalogue.h"
 #include "main/art/art.h"
 #include "platform/folders.h"
@@ -32,12 +33,7 @@ const QString kListMissing = QStringLiteral("Error! Games List Missing Use Live 
 QToolButton *pictureButton(const QString &name, const QString &art, const QString &caption,
                            QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(Art::icon(art));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
+    QToolButton *button = WindowLook::pictureToolButton(name, Art::icon(art), kIconSize, parent);
     button->setFocusPolicy(Qt::NoFocus);
     button->setAccessibleName(caption);
     button->setToolTip(caption);
@@ -47,11 +43,7 @@ QToolButton *pictureButton(const QString &name, const QString &art, const QStrin
 QLabel *caption(const QString &name, const QString &text, QWidget *parent,
                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(alignment);
-    return label;
+    return WindowLook::plainLabel(name, text, parent, alignment);
 }
 
 void setTextColour(QLabel *label, const QColor &colour, bool bold)
@@ -375,7 +367,7 @@ void Games::paintBars()
 
 void Games::closeEvent(QCloseEvent *event)
 {
-    if (auto *main = dynamic_cast<QWidget *>(Forms::instance().mainWindow()))
+    if (QWidget *main = mainWindowWidget())
         main->show();
     QWidget::closeEvent(event);
 }

@@ -12,6 +12,7 @@
 #include "settings/settings_file.h"
 #include "text/plain_text.h"
 #include "version.h"
+#include "widgets/window_look.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -30,19 +30,6 @@ static void initForm1Resources()
     Q_INIT_RESOURCE(form1_art);
 }
 
-namespace {
-
-// The first size: roomy, yet inside small screens.
-QSize initialSize(const QWidget *window)
-{
-    QSize size(960, 680);
-    if (const QScreen *screen = window->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
-    return size.expandedTo(MainLayout::minimumOuterSize());
-}
-
-} // namespace
-
 Form1::Form1(QWidget *parent) : QWidget(parent)
 {
     Art::init();
@@ -51,9 +38,8 @@ Form1::Form1(QWidget *parent) : QWidget(parent)
     buildControls();
     setBuiltInCaptions();
     connectControls();
-    resize(initialSize(this));
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The first size: roomy, yet inside small screens.
+    WindowLook::placeOnScreen(this, QSize(960, 680), MainLayout::minimumOuterSize());
     // Other windows opened during the load read the main window through Forms.
     Forms::instance().add(QStringLiteral("Form1"), this);
     load();

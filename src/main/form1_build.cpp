@@ -5,7 +5,9 @@
 #include "main/art/art.h"
 #include "main/form1_widgets.h"
 #include "player/media_player.h"
+#include "widgets/control_factory.h"
 #include "widgets/picture_box.h"
+#include "widgets/player_controls.h"
 #include "widgets/window_look.h"
 
 #include <QAction>
@@ -18,40 +20,14 @@
 
 namespace {
 
-QFont arial(int points, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
+using Controls::arial;
+using Controls::makeLabel;
+using Controls::makeLine;
+using Controls::makePicture;
 
 QString indexed(const char *name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-template <typename Label>
-Label *makeLabel(QWidget *parent, const QString &name, const QFont &font,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new Label(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    // Names of lists, channels and streams are shown as written.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-PictureButton *makePicture(QWidget *parent, const QString &name, const QString &key, bool clickable)
-{
-    auto *picture = new PictureButton(parent);
-    picture->setObjectName(name);
-    picture->setPicture(key);
-    picture->setClickable(clickable);
-    return picture;
 }
 
 // A picture button with its clickable caption beneath it.
@@ -70,14 +46,6 @@ void makeCaptionedButton(QWidget *parent, const CaptionedButton &button)
     *button.caption = makeLabel<ClickLabel>(parent, QLatin1String(button.captionName),
                                             arial(8, true), Qt::AlignHCenter | Qt::AlignTop);
     (*button.caption)->setClickable(true);
-}
-
-QFrame *makeLine(QWidget *parent, const QString &name, const char *colour)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
-    return line;
 }
 
 // The dark box behind a value (Image7, Image10, Image8).
@@ -134,13 +102,7 @@ void Form1::buildControls()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Tuneloom"));
     setWindowIcon(Art::icon(QStringLiteral("tuneloom")));
-    WindowLook::applyBlackGround(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::white);
-    pal.setColor(QPalette::ToolTipBase, QColor(0x1a, 0x1a, 0x1a));
-    pal.setColor(QPalette::ToolTipText, Qt::white);
-    setPalette(pal);
+    Controls::applyPlayerPalette(this);
     setFont(arial(8));
 
     buildLeftColumn();
@@ -283,19 +245,7 @@ void Form1::buildPlayerArea()
     m_player = createMediaPlayer(Mback);
     if (m_player && !m_player->parent())
         m_player->setParent(this);
-    m_playerSurface = m_player ? m_player->widget() : nullptr;
-    if (!m_playerSurface) {
-        // No video surface: keep the black area so the window looks the same.
-        m_playerSurface = new QWidget(Mback);
-    }
-    if (m_playerSurface->parentWidget() != Mback)
-        m_playerSurface->setParent(Mback);
-    if (m_playerSurface->objectName().isEmpty())
-        m_playerSurface->setObjectName(QStringLiteral("MedPlayer"));
-    m_playerSurface->setAutoFillBackground(true);
-    QPalette black = m_playerSurface->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_playerSurface->setPalette(black);
+    m_playerSurface = PlayerControls::attachSurface(m_player, Mback);
 
     Label11 = makeLabel<QLabel>(Mback, QStringLiteral("Label11"), arial(8, true));
     Image7 = makeValueBox(Mback, QStringLiteral("Image7"));
@@ -361,20 +311,8 @@ void Form1::buildStatusBars()
 
 void Form1::buildMenus()
 {
-    sd = new QMenu(QStringLiteral("Sound"), this);
-    sd->setObjectName(QStringLiteral("sd"));
-    sd->setStyleSheet(QLatin1String(kMenuStyle));
-    for (int i = 0; i < int(m_audio.size()); ++i) {
-        const int percent = (i + 1) * 10;
-        QAction *action = sd->addAction(QStringLiteral("%1%").arg(percent));
-        action->setObjectName(QStringLiteral("audio%1").arg(percent));
-        action->setCheckable(true);
-        m_audio[size_t(i)] = action;
-    }
-    sd->addSeparator();
-    Mutesound = sd->addAction(QStringLiteral("Mute"));
-    Mutesound->setObjectName(QStringLiteral("Mutesound"));
-    Mutesound->setCheckable(true);
+    sd = PlayerControls::makeVolumeMenu(this, QStringLiteral("Sound"), QLatin1String(kMenuStyle),
+                                        m_audio, Mutesound);
 
     fosi = new QMenu(QStringLiteral("Font Size"), this);
     fosi->setObjectName(QStringLiteral("fosi"));

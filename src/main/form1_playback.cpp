@@ -8,6 +8,7 @@
 #include "platform/shell.h"
 #include "player/media_player.h"
 #include "text/plain_text.h"
+#include "widgets/player_controls.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -55,23 +56,12 @@ void Form1::toggleFullScreen()
 
 void Form1::chooseVolume(int percent)
 {
-    if (m_player)
-        m_player->setVolume(percent);
-    for (int i = 0; i < int(m_audio.size()); ++i)
-        m_audio[size_t(i)]->setChecked((i + 1) * 10 == percent);
-    soundimage->setPicture(QStringLiteral("sound"));
-    if (m_player)
-        m_player->setMute(false);
-    Mutesound->setChecked(false);
+    PlayerControls::chooseVolume(m_player, m_audio, Mutesound, soundimage, percent);
 }
 
 void Form1::toggleMute()
 {
-    const bool muted = m_player && m_player->mute();
-    if (m_player)
-        m_player->setMute(!muted);
-    soundimage->setPicture(muted ? QStringLiteral("sound") : QStringLiteral("sounddisabled"));
-    Mutesound->setChecked(!muted);
+    PlayerControls::toggleMute(m_player, Mutesound, soundimage);
 }
 
 void Form1::onStatusChange()
@@ -81,16 +71,7 @@ void Form1::onStatusChange()
     status->setText(m_player->status());
 
     const Playback::StateView view = Playback::stateView(m_player->playState());
-    if (view.setsCaption)
-        connectcap->setText(view.caption);
-    // Switching on a running animation must not restart its interval:
-    // notifications that come faster than a tick would freeze the picture.
-    if (view.animation == Playback::Animation::On && !Timer1->isActive())
-        Timer1->start();
-    else if (view.animation == Playback::Animation::Off)
-        Timer1->stop();
-    if (view.showsLocked)
-        connecticon->setPicture(QStringLiteral("locked"));
+    PlayerControls::showState(view, connectcap, Timer1, connecticon);
 
     if (m_player->URL() == idlePicture())
         connectcap->setText(QStringLiteral("Ready.."));
@@ -110,9 +91,7 @@ void Form1::onCurrentItemChange()
 
 void Form1::animateConnect()
 {
-    connectcap->show();
-    m_discounter = Playback::nextAnimationFrame(m_discounter);
-    connecticon->setPicture(QStringLiteral("connect%1").arg(m_discounter));
+    PlayerControls::animateConnect(m_discounter, connectcap, connecticon);
 }
 
 void Form1::setConnectWebsite(const QString &site)

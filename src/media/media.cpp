@@ -1,5 +1,6 @@
 #include "media/media.h"
 
+#include "forms/main_window_widget.h"
 #include "main/art/art.h"
 #include "main/form1_widgets.h"
 #include "media/media_layout.h"
@@ -9,6 +10,7 @@
 #include "settings/settings_file.h"
 #include "version.h"
 #include "widgets/picture_box.h"
+#include "widgets/window_look.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,7 +22,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSlider>
 #include <QTimer>
 #include <QToolTip>
@@ -31,23 +32,6 @@ static void initMediaResources()
     Q_INIT_RESOURCE(media_art);
 }
 
-namespace {
-
-QSize initialSize(const QWidget *window)
-{
-    QSize size(960, 640);
-    if (const QScreen *screen = window->screen())
-        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
-    return size.expandedTo(MediaLayout::minimumSize());
-}
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
-}
-
-} // namespace
-
 Media::Media(QWidget *owner) : QWidget(owner, Qt::Window)
 {
     Art::init();
@@ -56,9 +40,8 @@ Media::Media(QWidget *owner) : QWidget(owner, Qt::Window)
     buildControls();
     setBuiltInCaptions();
     connectControls();
-    resize(initialSize(this));
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // The first size: roomy, yet inside small screens.
+    WindowLook::placeOnScreen(this, QSize(960, 640), MediaLayout::minimumSize());
     load();
 }
 

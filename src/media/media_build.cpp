@@ -6,7 +6,9 @@
 #include "main/form1_widgets.h"
 #include "media/media_layout.h"
 #include "player/media_player.h"
+#include "widgets/control_factory.h"
 #include "widgets/picture_box.h"
+#include "widgets/player_controls.h"
 #include "widgets/window_look.h"
 
 #include <QAction>
@@ -20,47 +22,10 @@
 
 namespace {
 
-QFont arial(int points, bool bold = false, bool italic = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(points);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
-template <typename Label>
-Label *makeLabel(QWidget *parent, const QString &name, const QFont &font,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto *label = new Label(parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    label->setAlignment(alignment);
-    // Names of files and media are shown as they are, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-PictureButton *makePicture(QWidget *parent, const QString &name, const QString &key, bool clickable,
-                           const QString &accessibleName = QString())
-{
-    auto *picture = new PictureButton(parent);
-    picture->setObjectName(name);
-    picture->setPicture(key);
-    picture->setClickable(clickable);
-    if (!accessibleName.isEmpty())
-        picture->setAccessibleName(accessibleName);
-    return picture;
-}
-
-QFrame *makeLine(QWidget *parent, const QString &name, const char *colour)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(QLatin1String(colour)));
-    return line;
-}
+using Controls::arial;
+using Controls::makeLabel;
+using Controls::makeLine;
+using Controls::makePicture;
 
 const char kMenuStyle[] = R"(
 QMenu { background-color: #101010; color: #fff; border: 1px solid #4a4a4a; padding: 3px; }
@@ -110,13 +75,7 @@ void Media::buildControls()
     setObjectName(QStringLiteral("Media"));
     setWindowTitle(QStringLiteral("Local Media Files"));
     setWindowIcon(Art::icon(QStringLiteral("tuneloom")));
-    WindowLook::applyBlackGround(this);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, Qt::black);
-    pal.setColor(QPalette::Text, Qt::white);
-    pal.setColor(QPalette::ToolTipBase, QColor(0x1a, 0x1a, 0x1a));
-    pal.setColor(QPalette::ToolTipText, Qt::white);
-    setPalette(pal);
+    Controls::applyPlayerPalette(this);
     setFont(arial(8));
     setMinimumSize(MediaLayout::minimumSize());
 
@@ -254,18 +213,8 @@ void Media::buildPlayerArea()
         // The open-URL dialog finds this window's player by this name.
         m_player->setObjectName(QStringLiteral("MedPlayer"));
     }
-    m_playerSurface = m_player ? m_player->widget() : nullptr;
-    if (!m_playerSurface)
-        m_playerSurface = new QWidget(Picture2);
-    if (m_playerSurface->parentWidget() != Picture2)
-        m_playerSurface->setParent(Picture2);
-    if (m_playerSurface->objectName().isEmpty())
-        m_playerSurface->setObjectName(QStringLiteral("MedPlayer"));
+    m_playerSurface = PlayerControls::attachSurface(m_player, Picture2);
     m_playerSurface->setAccessibleName(QStringLiteral("Player"));
-    m_playerSurface->setAutoFillBackground(true);
-    QPalette black = m_playerSurface->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    m_playerSurface->setPalette(black);
 
     folPath = makeLabel<QLabel>(Picture2, QStringLiteral("folPath"), arial(8));
     folPath->setStyleSheet(QStringLiteral("color: #9aa4ae;"));
@@ -381,20 +330,8 @@ void Media::buildMenus()
     SVCDMode = OpenFileX->addAction(QStringLiteral("SVCD Mode"));
     SVCDMode->setObjectName(QStringLiteral("SVCDMode"));
 
-    sd = new QMenu(QStringLiteral("ASnd"), this);
-    sd->setObjectName(QStringLiteral("sd"));
-    sd->setStyleSheet(QLatin1String(kMenuStyle));
-    for (int i = 0; i < int(m_audio.size()); ++i) {
-        const int percent = (i + 1) * 10;
-        QAction *action = sd->addAction(QStringLiteral("%1%").arg(percent));
-        action->setObjectName(QStringLiteral("audio%1").arg(percent));
-        action->setCheckable(true);
-        m_audio[size_t(i)] = action;
-    }
-    sd->addSeparator();
-    Mutesound = sd->addAction(QStringLiteral("Mute"));
-    Mutesound->setObjectName(QStringLiteral("Mutesound"));
-    Mutesound->setCheckable(true);
+    sd = PlayerControls::makeVolumeMenu(this, QStringLiteral("ASnd"), QLatin1String(kMenuStyle),
+                                        m_audio, Mutesound);
 }
 
 void Media::setBuiltInCaptions()

@@ -7,6 +7,7 @@
 #include "main/playback_state.h"
 #include "platform/random_source.h"
 #include "player/media_player.h"
+#include "widgets/player_controls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -49,15 +50,7 @@ void Media::onStatusChange()
     Label5->setText(m_player->status());
 
     const Playback::StateView view = Playback::stateView(m_player->playState());
-    if (view.setsCaption)
-        connectcap->setText(view.caption);
-    // A running animation keeps its interval while notifications arrive.
-    if (view.animation == Playback::Animation::On && !Timer2->isActive())
-        Timer2->start();
-    else if (view.animation == Playback::Animation::Off)
-        Timer2->stop();
-    if (view.showsLocked)
-        connecticon->setPicture(QStringLiteral("locked"));
+    PlayerControls::showState(view, connectcap, Timer2, connecticon);
 
     if (m_player->URL() == idlePicture()) {
         Label5->setText(QStringLiteral("Ready.."));
@@ -80,9 +73,7 @@ void Media::onMediaError()
 
 void Media::animate()
 {
-    connectcap->show();
-    m_discounter = Playback::nextAnimationFrame(m_discounter);
-    connecticon->setPicture(QStringLiteral("connect%1").arg(m_discounter));
+    PlayerControls::animateConnect(m_discounter, connectcap, connecticon);
 }
 
 void Media::onSeek(int seconds)
@@ -156,23 +147,12 @@ void Media::trackEnded()
 
 void Media::chooseVolume(int percent)
 {
-    if (m_player)
-        m_player->setVolume(percent);
-    for (int i = 0; i < int(m_audio.size()); ++i)
-        m_audio[size_t(i)]->setChecked((i + 1) * 10 == percent);
-    soundimage->setPicture(QStringLiteral("sound"));
-    if (m_player)
-        m_player->setMute(false);
-    Mutesound->setChecked(false);
+    PlayerControls::chooseVolume(m_player, m_audio, Mutesound, soundimage, percent);
 }
 
 void Media::toggleMute()
 {
-    const bool muted = m_player && m_player->mute();
-    if (m_player)
-        m_player->setMute(!muted);
-    soundimage->setPicture(muted ? QStringLiteral("sound") : QStringLiteral("sounddisabled"));
-    Mutesound->setChecked(!muted);
+    PlayerControls::toggleMute(m_player, Mutesound, soundimage);
 }
 
 void Media::showFullScreen()

@@ -36,13 +36,7 @@ const QString kListStyle =
                    "QListWidget::item:selected { background: #35C6B0; color: black; }"
                    "QListWidget:disabled { color: #707880; }");
 
-QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using WindowLook::plainLabel;
 
 QLabel *headingLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -55,13 +49,7 @@ QLabel *headingLabel(const QString &name, const QString &text, QWidget *parent)
 
 QToolButton *pictureButton(const QString &name, const QIcon &icon, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(icon);
-    button->setIconSize(QSize(34, 34));
-    button->setAutoRaise(true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return WindowLook::pictureToolButton(name, icon, 34, parent);
 }
 
 QListWidget *listBox(const QString &name, QWidget *parent)
@@ -77,11 +65,7 @@ QListWidget *listBox(const QString &name, QWidget *parent)
 
 RSSFeeder::RSSFeeder(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFlags())
 {
-    setObjectName(QStringLiteral("RSSFeeder"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
-    WindowLook::centreOnFirstShow(this);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("RSSFeeder"), QSize(kWidth, kHeight));
     buildControls();
 
     m_fetch = new FeedFetch(this);
@@ -107,15 +91,8 @@ void RSSFeeder::buildControls()
 
     Label1 = plainLabel(QStringLiteral("Label1"), QStringLiteral("Status:"), bars.bottom);
     statusinfo = plainLabel(QStringLiteral("statusinfo"), QStringLiteral(">"), bars.bottom);
-    for (QLabel *label : {Label1, statusinfo}) {
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(pal);
-        QFont font = label->font();
-        font.setPointSizeF(8);
-        font.setBold(true);
-        label->setFont(font);
-    }
+    for (QLabel *label : {Label1, statusinfo})
+        WindowLook::applyBarTextLook(label);
     auto *statusRow = new QHBoxLayout(bars.bottom);
     statusRow->setContentsMargins(10, 0, 10, 0);
     statusRow->setSpacing(4);
@@ -123,8 +100,7 @@ void RSSFeeder::buildControls()
     statusRow->addWidget(statusinfo, 1);
     statusinfo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);

@@ -42,16 +42,11 @@ bool lessWithoutCase(const QString &a, const QString &b)
 RSSSearch::RSSSearch(QWidget *owner)
     : QWidget(owner, WindowLook::toolWindowFlags()), m_reader(qobject_cast<RSSFeeder *>(owner))
 {
-    setObjectName(QStringLiteral("RSSSearch"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("RSSSearch"), QSize(kWidth, kHeight));
     setWindowTitle(QStringLiteral("RSS Search"));
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
     WindowLook::addGradientBars(this, kBarHeight);
-    WindowLook::centreOnFirstShow(this);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(8);

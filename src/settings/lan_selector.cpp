@@ -35,8 +35,7 @@ LanSelector::LanSelector(QWidget *owner) : QWidget(owner, WindowLook::toolWindow
     WindowLook::applyDarkLook(this);
     WindowLook::addGradientBars(this, kBarHeight);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(18, 12, 18, 12);
     column->setSpacing(10);

@@ -1,6 +1,7 @@
 #include "settings/settings_window.h"
 
 #include "forms/dialogs.h"
+#include "forms/main_window_widget.h"
 #include "platform/app_error.h"
 #include "platform/folders.h"
 #include "platform/shell.h"
@@ -84,11 +85,6 @@ QGroupBox *frame(const QString &name, const QString &title, QWidget *parent)
     auto *f = new QGroupBox(title, parent);
     f->setObjectName(name);
     return f;
-}
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
 }
 
 // Shows `text` in a non-editable list: its entry when there is one, else

@@ -81,13 +81,9 @@ LiveUpdate::LiveUpdate(QWidget *owner) : QWidget(owner, WindowLook::toolWindowFl
 {
     Art::init();
     initUpdateArt();
-    setObjectName(QStringLiteral("LiveUpdate"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    WindowLook::setUpFixedWindow(this, QStringLiteral("LiveUpdate"), QSize(kWidth, kHeight));
     setWindowTitle(QStringLiteral("Live Update"));
     setWindowIcon(Art::icon(QStringLiteral("liveupdate")));
-    setFixedSize(kWidth, kHeight);
-    WindowLook::applyDarkLook(this);
-    WindowLook::centreOnFirstShow(this);
     buildWindow();
     applyLanguage();
     openingSequence();
@@ -110,8 +106,7 @@ void LiveUpdate::buildWindow()
 {
     WindowLook::addGradientBars(this, kBarHeight);
 
-    auto *body = new QWidget(this);
-    body->setGeometry(0, kBarHeight, kWidth, kHeight - 2 * kBarHeight);
+    QWidget *body = WindowLook::addBodyBetweenBars(this, kBarHeight);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(10);

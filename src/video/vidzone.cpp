@@ -1,7 +1,9 @@
 #include "video/vidzone.h"
 
+#include "forms/main_window_widget.h"
 #include "html/html_view.h"
 #include "main/art/art.h"
+#include "main/form1_widgets.h"
 #include "net/download_to_file.h"
 #include "net/http_transfer.h"
 #include "platform/folders.h"
@@ -36,9 +38,7 @@ const QString kBlankPage = QStringLiteral("about:<html><body scroll='no'></body>
 
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = WindowLook::plainLabel(name, text, parent);
     label->setAccessibleName(text);
     return label;
 }
@@ -65,6 +65,18 @@ QFrame *line(const QString &name, QFrame::Shape shape, QWidget *parent)
     return l;
 }
 
+// A text that acts as a button; the mouse moving over it is reported.
+ClickLabel *clickText(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new ClickLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setMouseTracking(true);
+    label->setClickable(true);
+    return label;
+}
+
 QWidget *panel(const QString &name, QWidget *parent)
 {
     auto *p = new VzPanel(parent);
@@ -74,13 +86,7 @@ QWidget *panel(const QString &name, QWidget *parent)
 
 void setBarTextLook(QLabel *label)
 {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
-    QFont font = label->font();
-    font.setPointSizeF(8);
-    font.setBold(true);
-    label->setFont(font);
+    WindowLook::applyBarTextLook(label);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -89,11 +95,6 @@ void setMuted(QLabel *label)
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, QColor(0xB8, 0xC2, 0xCA));
     label->setPalette(pal);
-}
-
-QWidget *mainWindowWidget()
-{
-    return dynamic_cast<QWidget *>(Forms::instance().mainWindow());
 }
 
 QString serverSetting(const QString &key)
@@ -187,10 +188,8 @@ void Vidzone::buildShell()
     Line1 = line(QStringLiteral("Line1"), QFrame::VLine, this);
     Picture1 =
         pictureButton(QStringLiteral("Picture1"), VzArt::kReturn, QStringLiteral("Return"), this);
-    Label1 = new VzLabel(QStringLiteral("Return"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = clickText(QStringLiteral("Label1"), QStringLiteral("Return"), this);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setClickable(true);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
@@ -270,14 +269,10 @@ void Vidzone::buildSearchPanel()
                            Frame1);
     Image2 =
         pictureButton(QStringLiteral("Image2"), VzArt::kNext, QStringLiteral("Next Page"), Frame1);
-    Label3 = new VzLabel(QStringLiteral("Prev"), Frame1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label4 = new VzLabel(QStringLiteral("Next"), Frame1);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    for (VzLabel *label : {Label3, Label4}) {
-        label->setClickable(true);
+    Label3 = clickText(QStringLiteral("Label3"), QStringLiteral("Prev"), Frame1);
+    Label4 = clickText(QStringLiteral("Label4"), QStringLiteral("Next"), Frame1);
+    for (ClickLabel *label : {Label3, Label4})
         label->setAlignment(Qt::AlignCenter);
-    }
 
     Picture2 = new QWidget(Frame1);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -320,9 +315,8 @@ void Vidzone::buildDetailsPanel()
     viddate->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (QLabel *label : {lblCat, viddate})
         setMuted(label);
-    youtubewebpage = new VzLabel(QStringLiteral("Visit Webpage:"), Frame2);
-    youtubewebpage->setObjectName(QStringLiteral("youtubewebpage"));
-    youtubewebpage->setClickable(true);
+    youtubewebpage =
+        clickText(QStringLiteral("youtubewebpage"), QStringLiteral("Visit Webpage:"), Frame2);
     youtubewebpage->setAccessibleName(QStringLiteral("Visit Webpage"));
     QPalette link = youtubewebpage->palette();
     link.setColor(QPalette::WindowText, WindowLook::kAccent);
@@ -364,15 +358,15 @@ void Vidzone::buildDownloadPanel()
 void Vidzone::connectControls()
 {
     connect(Picture1, &VzButton::clicked, this, &QWidget::close);
-    connect(Label1, &VzLabel::clicked, this, &QWidget::close);
+    connect(Label1, &ClickLabel::clicked, this, &QWidget::close);
     connect(cmdSearch, &QPushButton::clicked, this, &Vidzone::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
         if (cmdSearch->isEnabled() && cmdSearch->isVisible())
             search();
     });
-    connect(Label3, &VzLabel::clicked, this, &Vidzone::previousPage);
+    connect(Label3, &ClickLabel::clicked, this, &Vidzone::previousPage);
     connect(Image1, &VzButton::clicked, this, &Vidzone::previousPage);
-    connect(Label4, &VzLabel::clicked, this, &Vidzone::nextPage);
+    connect(Label4, &ClickLabel::clicked, this, &Vidzone::nextPage);
     connect(Image2, &VzButton::clicked, this, &Vidzone::nextPage);
     connect(lstTitle, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { selectTitle(lstTitle->row(item)); });
@@ -386,7 +380,7 @@ void Vidzone::connectControls()
     connect(Option2, &QRadioButton::clicked, this, &Vidzone::chooseLiveMode);
     connect(Image3, &VzButton::clicked, this, &Vidzone::download);
     connect(dlopen, &VzButton::clicked, this, &Vidzone::openDownloadFolder);
-    connect(youtubewebpage, &VzLabel::clicked, this, &Vidzone::openWatchPage);
+    connect(youtubewebpage, &ClickLabel::clicked, this, &Vidzone::openWatchPage);
 
     connect(Inet1, &HttpTransfer::bodyDataAvailable, this, &Vidzone::onPageData);
     connect(Inet1, &HttpTransfer::finished, this, &Vidzone::onPageFinished);

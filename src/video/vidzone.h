@@ -12,6 +12,7 @@ class DownloadToFile;
 class HtmlView;
 class HttpTransfer;
 class MediaPlayer;
+class ClickLabel;
 class PictureBox;
 class QFrame;
 class QLabel;
@@ -21,7 +22,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class VzButton;
-class VzLabel;
 
 // The video window: searches the video site and pages its results, shows a
 // picked video's details, plays it and saves it to the downloads folder; in
@@ -144,7 +144,7 @@ private:
     // Controls.
     QFrame *Line1 = nullptr;
     VzButton *Picture1 = nullptr;
-    VzLabel *Label1 = nullptr;
+    ClickLabel *Label1 = nullptr;
     QLabel *advertbrowser1 = nullptr;
     PictureBox *statpictop = nullptr;
     QFrame *Line3 = nullptr;
@@ -165,8 +165,8 @@ private:
     QLabel *Upages = nullptr;
     VzButton *Image1 = nullptr;
     VzButton *Image2 = nullptr;
-    VzLabel *Label3 = nullptr;
-    VzLabel *Label4 = nullptr;
+    ClickLabel *Label3 = nullptr;
+    ClickLabel *Label4 = nullptr;
     QWidget *Picture2 = nullptr;
     QListWidget *List1 = nullptr;
 
@@ -180,7 +180,7 @@ private:
     QLabel *lblDesc = nullptr;
     QLabel *lblCat = nullptr;
     QLabel *viddate = nullptr;
-    VzLabel *youtubewebpage = nullptr;
+    ClickLabel *youtubewebpage = nullptr;
 
     QWidget *Frame3 = nullptr;
     QLabel *Label5 = nullptr;

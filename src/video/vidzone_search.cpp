@@ -2,6 +2,7 @@
 #include "video/vidzone.h"
 
 #include "html/html_view.h"
+#include "main/form1_widgets.h"
 #include "net/http_transfer.h"
 #include "platform/app_error.h"
 #include "platform/shell.h"

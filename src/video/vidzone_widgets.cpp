@@ -116,36 +116,3 @@ void VzPanel::paintEvent(QPaintEvent *)
     p.setBrush(QColor(0x10, 0x14, 0x17));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 }
-
-VzLabel::VzLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setTextFormat(Qt::PlainText);
-    setMouseTracking(true);
-}
-
-void VzLabel::setClickable(bool clickable)
-{
-    m_clickable = clickable;
-    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void VzLabel::mousePressEvent(QMouseEvent *event)
-{
-    m_down = m_clickable && event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void VzLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool wasDown = m_down;
-    m_down = false;
-    QLabel::mouseReleaseEvent(event);
-    if (wasDown && isEnabled() && rect().contains(event->pos()))
-        emit clicked();
-}
-
-void VzLabel::mouseMoveEvent(QMouseEvent *event)
-{
-    emit mouseMoved();
-    QLabel::mouseMoveEvent(event);
-}

@@ -53,25 +53,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-// A plain-text label that may act as a button and reports the mouse moving
-// over it (for tool tips that follow its text).
-class VzLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit VzLabel(const QString &text, QWidget *parent = nullptr);
-    void setClickable(bool clickable);
-
-signals:
-    void clicked();
-    void mouseMoved();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-
-private:
-    bool m_clickable = false;
-    bool m_down = false;
-};

@@ -1,14 +1,18 @@
 #include "widgets/window_look.h"
 
 #include "forms/forms.h"
+#include "forms/main_window_widget.h"
 #include "widgets/picture_box.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 
 namespace WindowLook {
 
@@ -60,7 +64,7 @@ QWidget *ownerOf(QWidget *window)
     if (QWidget *parent = window->parentWidget())
         if (QWidget *owner = shownOrNull(parent->window()))
             return owner;
-    auto *main = dynamic_cast<QWidget *>(Forms::instance().mainWindow());
+    QWidget *main = mainWindowWidget();
     return main != window ? shownOrNull(main) : nullptr;
 }
 
@@ -115,6 +119,66 @@ void applyWhiteButtonLook(QPushButton *button)
                        " border-radius: 4px; font-weight: bold; }"
                        "QPushButton:hover { border-color: #35C6B0; }"
                        "QPushButton:pressed { background: #D6DCE1; }"));
+}
+
+void setUpFixedWindow(QWidget *window, const QString &name, QSize size)
+{
+    window->setObjectName(name);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setFixedSize(size);
+    applyDarkLook(window);
+    // Without a window manager a new window would open in the screen's corner.
+    centreOnFirstShow(window);
+}
+
+QWidget *addBodyBetweenBars(QWidget *window, int barHeight)
+{
+    auto *body = new QWidget(window);
+    body->setGeometry(0, barHeight, window->width(), window->height() - 2 * barHeight);
+    return body;
+}
+
+QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent,
+                   Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    return label;
+}
+
+void applyBarTextLook(QLabel *label)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    QFont font = label->font();
+    font.setPointSizeF(8);
+    font.setBold(true);
+    label->setFont(font);
+}
+
+QToolButton *pictureToolButton(const QString &name, const QIcon &icon, int iconSize,
+                               QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(iconSize, iconSize));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void placeOnScreen(QWidget *window, QSize preferred, QSize minimum)
+{
+    QSize size = preferred;
+    if (const QScreen *screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    window->resize(size.expandedTo(minimum));
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 GradientBars addGradientBars(QWidget *window, int barHeight, const QString &topName,

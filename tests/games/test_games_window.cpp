@@ -108,11 +108,7 @@ void TestGamesWindow::categoryChoiceFiltersTheList()
     folders.writeAppFile(QStringLiteral("Gme.dll"), kThreeGames);
     FakeFlashPlayer::Factory players;
     Games games;
-    auto *combo = child<QComboBox>(&games, QStringLiteral("Combo1"));
-    const int index = combo->findText(category);
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
+    QVERIFY(pick(child<QComboBox>(&games, QStringLiteral("Combo1")), category));
     QCOMPARE(items(child<QListWidget>(&games, QStringLiteral("List1"))), names);
     QCOMPARE(labelText(&games, QStringLiteral("Gmecount")), QString::number(names.size()));
 }

@@ -31,17 +31,6 @@ const QByteArray kTvList = "[UK]\r\n"
                            "URL1=http://uk.example/bbc1\r\n"
                            "WEB1=http://bbc.example\r\n";
 
-// The user picks an entry of a list in a window.
-bool pick(QComboBox *combo, const QString &entry)
-{
-    const int index = combo ? combo->findText(entry) : -1;
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    return true;
-}
-
 } // namespace
 
 class TestFirstStart : public QObject {

@@ -50,17 +50,6 @@ QString shown(QComboBox *combo)
     return combo->currentIndex() >= 0 ? combo->currentText() : combo->placeholderText();
 }
 
-// The user picks an entry of the list.
-bool pick(QComboBox *combo, const QString &entry)
-{
-    const int index = combo->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0)
-        return false;
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-    return true;
-}
-
 } // namespace
 
 class TestSettingsWindow : public QObject {

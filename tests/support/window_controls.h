@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -18,4 +19,16 @@ inline QString labelText(QWidget *window, const QString &name)
     if (auto *label = child<QLabel>(window, name))
         return label->text();
     return QStringLiteral("<no label %1>").arg(name);
+}
+
+// The user picks an entry of the list (as with the mouse): false when the
+// list or the entry is missing.
+inline bool pick(QComboBox *combo, const QString &entry)
+{
+    const int index = combo ? combo->findText(entry) : -1;
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
 }

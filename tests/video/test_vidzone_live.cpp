@@ -11,6 +11,7 @@
 #include "support/window_controls.h"
 #include "video/live_streams.h"
 #include "video/vidzone.h"
+#include "vidzone_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ int pixelsOf(QWidget *widget, const QColor &colour)
 
 Q_DECLARE_METATYPE(LoopbackRoute)
 
-class TestVidzoneLive : public QObject {
+class TestVidzoneLive : public QObject, private VidzoneFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -87,49 +88,19 @@ private:
     Vidzone *openLive(const QByteArray &list);
     QByteArray demoList() const;
     QString liveFile(const QString &name) const { return Folders::userDataFile(name); }
-
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FakeMediaPlayer::Factory> m_players;
-    std::unique_ptr<LoopbackHttpServer> m_server;
-    FakeMainWindow *m_main = nullptr;
-    QPointer<Vidzone> m_window;
-    QStringList m_shell;
 };
 
 void TestVidzoneLive::init()
 {
-    m_folders = std::make_unique<TestFolders>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-    m_players = std::make_unique<FakeMediaPlayer::Factory>();
-    m_server = std::make_unique<LoopbackHttpServer>();
-    QVERIFY(m_server->isListening());
-    const QByteArray base = m_server->urlString("/").chopped(1).toUtf8();
-    QVERIFY(m_folders->writeAppFile(
-        "Settings.ini", "[Servers]\r\nContent=" + base +
-                            "\r\n[Vidzone]\r\nSavePath=" + m_folders->appDir().toUtf8() + "\r\n"));
+    QVERIFY(startFixture());
+    QVERIFY(writeSettings({}, m_folders->appDir()));
     QVERIFY(m_folders->writeAppFile("NA.jpg", picture(Qt::blue, "JPG")));
-    Forms::instance().reset();
-    registerAllForms();
-    m_main = new FakeMainWindow;
-    m_shell.clear();
-    Shell::setHandler([this](const QString &kind, const QString &target) {
-        m_shell << kind + " " + target;
-        return true;
-    });
+    openMainWindow();
 }
 
 void TestVidzoneLive::cleanup()
 {
-    Shell::setHandler({});
-    delete m_window.data();
-    delete m_main;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Forms::instance().reset();
-    m_server.reset();
-    m_players.reset();
-    m_dialogs.reset();
-    m_folders.reset();
+    stopFixture();
 }
 
 QByteArray TestVidzoneLive::demoList() const

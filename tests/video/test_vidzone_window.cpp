@@ -10,6 +10,7 @@
 #include "support/test_folders.h"
 #include "support/window_controls.h"
 #include "video/vidzone.h"
+#include "vidzone_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ QByteArray tinyJpeg()
 
 Q_DECLARE_METATYPE(LoopbackRoute)
 
-class TestVidzoneWindow : public QObject {
+class TestVidzoneWindow : public QObject, private VidzoneFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -130,14 +131,6 @@ private:
         return target;
     }
     QString downloads() const { return m_folders->appDir() + "/Downloads"; }
-
-    std::unique_ptr<TestFolders> m_folders;
-    std::unique_ptr<RecordingDialogs> m_dialogs;
-    std::unique_ptr<FakeMediaPlayer::Factory> m_players;
-    std::unique_ptr<LoopbackHttpServer> m_server;
-    FakeMainWindow *m_main = nullptr;
-    QPointer<Vidzone> m_window;
-    QStringList m_shell;
 };
 
 void TestVidzoneWindow::initTestCase()
@@ -147,39 +140,18 @@ void TestVidzoneWindow::initTestCase()
 
 void TestVidzoneWindow::init()
 {
-    m_folders = std::make_unique<TestFolders>();
-    m_dialogs = std::make_unique<RecordingDialogs>();
-    m_players = std::make_unique<FakeMediaPlayer::Factory>();
-    m_server = std::make_unique<LoopbackHttpServer>();
-    QVERIFY(m_server->isListening());
-    const QByteArray base = m_server->urlString("/").chopped(1).toUtf8();
-    QVERIFY(m_folders->writeAppFile(
-        "Settings.ini", "[Servers]\r\nContent=" + base + "\r\nVideo=" + base + "/site" +
-                            "\r\nThumbnails=" + base + "/thumbs" +
-                            "\r\n[Vidzone]\r\nSavePath=" + downloads().toUtf8() + "\r\n"));
+    QVERIFY(startFixture());
+    const QByteArray base = serverBase();
+    QVERIFY(writeSettings("\r\nVideo=" + base + "/site" + "\r\nThumbnails=" + base + "/thumbs",
+                          downloads()));
     QVERIFY(QDir().mkpath(downloads()));
-    Forms::instance().reset();
-    registerAllForms();
-    m_main = new FakeMainWindow;
+    openMainWindow();
     m_main->show();
-    m_shell.clear();
-    Shell::setHandler([this](const QString &kind, const QString &target) {
-        m_shell << kind + " " + target;
-        return true;
-    });
 }
 
 void TestVidzoneWindow::cleanup()
 {
-    Shell::setHandler({});
-    delete m_window.data();
-    delete m_main;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Forms::instance().reset();
-    m_server.reset();
-    m_players.reset();
-    m_dialogs.reset();
-    m_folders.reset();
+    stopFixture();
 }
 
 Vidzone *TestVidzoneWindow::open()
